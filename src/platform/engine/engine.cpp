@@ -1,0 +1,95 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Components go first, while the subsystems they use still exist.
+    scene_.DestroyAll();
+    subsystems_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::SortSubsystems() {
+    ordered_.clear();
+    for (auto& s : subsystems_) ordered_.push_back(s.get());
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](Subsystem* a, Subsystem* b) { return a->order() < b->order(); });
+}
+
+void Engine::Frame(float unscaledDt) {
+    ++frameCount;
+    unscaledDeltaTime = unscaledDt;
+    deltaTime = std::min(unscaledDt, kMaximumDeltaTime) * timeScale;
+    unscaledTime += unscaledDt;
+    time += deltaTime;
+
+    for (auto* s : ordered_) s->BeginFrame();
+
+    accumulator_ += deltaTime;
+    while (accumulator_ >= kFixedDeltaTime - 1e-6f) {
+        inFixedStep = true;
+        scene_.RunPendingStarts();
+        scene_.FixedUpdate();
+        for (auto* s : ordered_) s->FixedStep(kFixedDeltaTime);
+        fixedTime += kFixedDeltaTime;
+        accumulator_ -= kFixedDeltaTime;
+        inFixedStep = false;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+    physicsAlpha = accumulator_ / kFixedDeltaTime;
+
+    scene_.RunPendingStarts();
+    scene_.Update();
+    scene_.ResumeRoutines(time, unscaledTime);
+    for (auto* s : ordered_) s->AfterUpdate(deltaTime, unscaledDt);
+    scene_.LateUpdate();
+    scene_.FlushDestroyed();
+    for (auto* s : ordered_) s->Render(physicsAlpha);
+    for (auto* s : ordered_) s->EndFrame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate()) return true;
+        Frame();
+    }
+    return predicate();
+}
+
+void Engine::RunSeconds(float seconds) {
+    int frames = static_cast<int>(seconds / config_.headlessFrameTime + 0.5f);
+    RunFrames(frames);
+}
+
+int Random::Range(int a, int b) {
+    if (b < a) std::swap(a, b);
+    std::uniform_int_distribution<int> d(a, b);
+    return d(Engine::Current().random());
+}
+
+float Random::Range(float a, float b) {
+    if (b < a) std::swap(a, b);
+    std::uniform_real_distribution<float> d(a, b);
+    return d(Engine::Current().random());
+}
+
+}  // namespace engine

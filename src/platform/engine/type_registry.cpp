@@ -1,0 +1,64 @@
+#include "platform/engine/type_registry.h"
+
+namespace engine {
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+void TypeRegistry::Register(ComponentType type) {
+    names_[type.type] = type.name;
+    std::string name = type.name;
+    types_.insert_or_assign(name, std::move(type));
+}
+
+const ComponentType* TypeRegistry::Find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : &it->second;
+}
+
+const ComponentType* TypeRegistry::Find(std::type_index type) const {
+    auto it = names_.find(type);
+    return it == names_.end() ? nullptr : Find(it->second);
+}
+
+std::string TypeRegistry::NameOf(const Component& c) const {
+    auto it = names_.find(std::type_index(typeid(c)));
+    return it == names_.end() ? std::string() : it->second;
+}
+
+std::vector<const ComponentType*> TypeRegistry::All() const {
+    std::vector<const ComponentType*> out;
+    for (auto& [_, t] : types_) out.push_back(&t);
+    return out;
+}
+
+void ReadFloats(const Json& j, float* out, size_t min, size_t max) {
+    if (!j.is_array() || j.size() < min || j.size() > max)
+        throw FieldError("expected a list of " + std::to_string(min) +
+                         (min == max ? "" : " to " + std::to_string(max)) + " numbers");
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) throw FieldError("expected numbers");
+        out[i] = j[i].get<float>();
+    }
+}
+
+Color ReadColor(const Json& j) {
+    // "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (!s.empty() && s[0] == '#') s = s.substr(1);
+        if ((s.size() != 6 && s.size() != 8) || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        if (s.size() == 6) s += "ff";
+        return Color::FromRGBA(static_cast<uint32_t>(std::stoul(s, nullptr, 16)));
+    }
+    Color c;
+    float v[4] = {1, 1, 1, 1};
+    ReadFloats(j, v, 3, 4);
+    c = {v[0], v[1], v[2], v[3]};
+    return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#pragma once
+// Component types and their fields, declared once per type. The declaration
+// serves the template loader, its validation and any tool that lists fields.
+//
+//   HH_COMPONENT(Node, "Node",
+//       .Field("type", &Node::type)
+//       .Field("highlight", &Node::highlight)       // "@id" reference
+//       .Field("radius", &Node::radius, engine::Required))
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Thrown by field readers; the template loader turns it into one message
+// naming the file and the place.
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a field reader can ask of the loader.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    // The object a reference names ("@id" or "@id/Child/Path"); throws FieldError when unresolved.
+    virtual GameObject* ResolveObject(const std::string& ref) = 0;
+};
+
+// Names of an enumeration's members for templates (a template may give the
+// member's name or its number).
+template <class E>
+struct EnumNames {
+    static inline std::vector<std::string> names;
+};
+template <class E>
+void DeclareEnum(std::vector<std::string> names) {
+    EnumNames<E>::names = std::move(names);
+}
+
+template <class M, class = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<int> {
+    static std::string Kind() { return "int"; }
+    static void Read(int& v, const Json& j, FieldContext&) {
+        if (!j.is_number_integer()) throw FieldError("expected an integer");
+        v = j.get<int>();
+    }
+};
+template <>
+struct FieldCodec<float> {
+    static std::string Kind() { return "float"; }
+    static void Read(float& v, const Json& j, FieldContext&) {
+        if (!j.is_number()) throw FieldError("expected a number");
+        v = j.get<float>();
+    }
+};
+template <>
+struct FieldCodec<bool> {
+    static std::string Kind() { return "bool"; }
+    static void Read(bool& v, const Json& j, FieldContext&) {
+        if (!j.is_boolean()) throw FieldError("expected true or false");
+        v = j.get<bool>();
+    }
+};
+template <>
+struct FieldCodec<std::string> {
+    static std::string Kind() { return "string"; }
+    static void Read(std::string& v, const Json& j, FieldContext&) {
+        if (!j.is_string()) throw FieldError("expected a text");
+        v = j.get<std::string>();
+    }
+};
+void ReadFloats(const Json& j, float* out, size_t min, size_t max);
+template <>
+struct FieldCodec<Vec2> {
+    static std::string Kind() { return "vec2"; }
+    static void Read(Vec2& v, const Json& j, FieldContext&) { ReadFloats(j, &v.x, 2, 2); }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static std::string Kind() { return "vec3"; }
+    static void Read(Vec3& v, const Json& j, FieldContext&) {
+        v = {};
+        ReadFloats(j, &v.x, 2, 3);
+    }
+};
+Color ReadColor(const Json& j);
+template <>
+struct FieldCodec<Color> {
+    static std::string Kind() { return "color"; }
+    static void Read(Color& v, const Json& j, FieldContext&) { v = ReadColor(j); }
+};
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string Kind() { return "enum"; }
+    static void Read(E& v, const Json& j, FieldContext&) {
+        if (j.is_number_integer()) {
+            v = static_cast<E>(j.get<int>());
+            return;
+        }
+        if (j.is_string()) {
+            auto& names = EnumNames<E>::names;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (names[i] == j.get<std::string>()) {
+                    v = static_cast<E>(i);
+                    return;
+                }
+            throw FieldError("unknown member \"" + j.get<std::string>() + "\"");
+        }
+        throw FieldError("expected a member name or number");
+    }
+};
+template <>
+struct FieldCodec<Handle<GameObject>> {
+    static std::string Kind() { return "object"; }
+    static void Read(Handle<GameObject>& v, const Json& j, FieldContext& ctx) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string()) throw FieldError("expected a reference \"@id\"");
+        v = ctx.ResolveObject(j.get<std::string>());
+    }
+};
+template <class T>
+struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static std::string Kind() { return "component"; }
+    static void Read(Handle<T>& v, const Json& j, FieldContext& ctx) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string()) throw FieldError("expected a reference \"@id\"");
+        GameObject* o = ctx.ResolveObject(j.get<std::string>());
+        T* c = o->GetComponent<T>();
+        if (!c) throw FieldError("\"" + j.get<std::string>() + "\" has no component of the field's type");
+        v = c;
+    }
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static std::string Kind() { return "list<" + FieldCodec<T>::Kind() + ">"; }
+    static void Read(std::vector<T>& v, const Json& j, FieldContext& ctx) {
+        if (!j.is_array()) throw FieldError("expected a list");
+        v.clear();
+        for (size_t i = 0; i < j.size(); ++i) {
+            T item{};
+            try {
+                FieldCodec<T>::Read(item, j[i], ctx);
+            } catch (const FieldError& e) {
+                throw FieldError("item " + std::to_string(i) + ": " + e.what());
+            }
+            v.push_back(std::move(item));
+        }
+    }
+};
+
+enum FieldFlags { Optional = 0, Required = 1 };
+
+struct FieldSpec {
+    std::string name;
+    std::string kind;
+    bool required = false;
+    std::function<void(Component&, const Json&, FieldContext&)> read;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::shared_ptr<Component>()> create;
+    std::vector<FieldSpec> fields;
+    const FieldSpec* FindField(const std::string& n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+    void Register(ComponentType type);
+    const ComponentType* Find(const std::string& name) const;
+    const ComponentType* Find(std::type_index type) const;
+    // Name of a component's registered type ("" when unregistered).
+    std::string NameOf(const Component& c) const;
+    std::vector<const ComponentType*> All() const;
+
+private:
+    std::map<std::string, ComponentType> types_;
+    std::map<std::type_index, std::string> names_;
+};
+
+template <class T>
+class ComponentDecl {
+public:
+    explicit ComponentDecl(std::string name) {
+        type_.name = std::move(name);
+        type_.type = typeid(T);
+        type_.create = [] { return std::make_shared<T>(); };
+    }
+    // `member` may belong to T or to one of its bases, so a base type's
+    // fields are declared by a function that every subclass declaration calls.
+    template <class M, class B>
+    ComponentDecl&& Field(std::string name, M B::*member, FieldFlags flags = Optional) && {
+        static_assert(std::is_base_of_v<B, T>, "the field must belong to the component or a base");
+        FieldSpec f;
+        f.name = std::move(name);
+        f.kind = FieldCodec<M>::Kind();
+        f.required = flags & Required;
+        f.read = [member](Component& c, const Json& j, FieldContext& ctx) {
+            FieldCodec<M>::Read(static_cast<T&>(c).*member, j, ctx);
+        };
+        type_.fields.push_back(std::move(f));
+        return std::move(*this);
+    }
+    const ComponentType& type() const { return type_; }
+    bool Done() && {
+        TypeRegistry::Get().Register(std::move(type_));
+        return true;
+    }
+
+private:
+    ComponentType type_;
+};
+
+template <class T>
+ComponentDecl<T> Declare(std::string name) {
+    return ComponentDecl<T>(std::move(name));
+}
+
+#define HH_CONCAT_INNER(a, b) a##b
+#define HH_CONCAT(a, b) HH_CONCAT_INNER(a, b)
+// Registers component type T under `name` with the fields that follow.
+#define HH_COMPONENT(T, name, ...) \
+    static const bool HH_CONCAT(hh_registered_, __LINE__) = ::engine::Declare<T>(name) __VA_ARGS__.Done()
+
+}  // namespace engine
