@@ -1,0 +1,62 @@
+#include "platform/engine/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine::resources {
+
+namespace {
+std::vector<std::string>& extraRoots() {
+    static std::vector<std::string> roots;
+    return roots;
+}
+bool Safe(std::string_view path) {
+    // Resource paths stay inside the asset folders.
+    return !path.empty() && path.front() != '/' && path.find("..") == std::string_view::npos;
+}
+}  // namespace
+
+void AddRoot(const std::string& dir) {
+    auto& r = extraRoots();
+    for (auto& d : r)
+        if (d == dir) return;
+    r.insert(r.begin(), dir);
+}
+
+std::vector<std::string> Roots() {
+    std::vector<std::string> roots = extraRoots();
+#ifdef HANDHOLD_GENERATED_ASSETS
+    roots.push_back(HANDHOLD_GENERATED_ASSETS);
+#endif
+#ifdef HANDHOLD_SOURCE_ASSETS
+    roots.push_back(HANDHOLD_SOURCE_ASSETS);
+#endif
+    return roots;
+}
+
+std::optional<std::string> Find(std::string_view path, const std::vector<std::string>& extensions) {
+    if (!Safe(path)) return std::nullopt;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& root : Roots()) {
+        fs::path base = fs::path(root) / std::string(path);
+        if (base.has_extension() && fs::is_regular_file(base, ec)) return base.string();
+        for (const auto& ext : extensions) {
+            fs::path p = base;
+            p += ext;
+            if (fs::is_regular_file(p, ec)) return p.string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace engine::resources
