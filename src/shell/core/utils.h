@@ -1,9 +1,15 @@
 #pragma once
 // Small shared helpers: number and time formatting, random texts, and the
-// sprite fades (declared in utils_fade.h).
+// sprite fades (in utils_fade.cpp).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class SpriteRenderer;
+class GameObject;
+}  // namespace engine
 
 struct DateTime {
     int year = 1970, month = 1, day = 1;
@@ -31,4 +37,13 @@ public:
     static std::string GetString(const std::vector<std::string>& items);
     // The decimal separator of the current number format.
     static std::string DecimalSeparator();
+
+    // Fades one sprite in (from white, transparent, its object activated) or
+    // out (from its colour at full alpha to transparent), then calls onDone.
+    static void FadeSpriteRenderer(engine::SpriteRenderer* sprite, float duration, bool fadeIn,
+                                   std::function<void()> onDone);
+    // Fades every sprite of the object and its children out, then deactivates the object.
+    static void FadeOut(engine::GameObject* obj, float time);
+    // Activates the object and fades every sprite of it and its children in from white.
+    static void FadeIn(engine::GameObject* obj, float time);
 };

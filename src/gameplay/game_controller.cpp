@@ -1,0 +1,234 @@
+#include "gameplay/game_controller.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "gameplay/level.h"
+#include "level_objects/pickups/items.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/render/particles.h"
+#include "platform/engine/templates.h"
+#include "platform/engine/type_registry.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "platform/tween/tween.h"
+#include "services/bridge.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/core/resources_cache.h"
+#include "shell/screens/fade_scene.h"
+#include "shell/screens/popup_win.h"
+#include "shell/screens/view_controller.h"
+#include "shell/state/game_manager.h"
+#include "shell/state/local_store.h"
+
+HH_COMPONENT(GameController, "GameController",
+             .Field("txtCoin", &GameController::txtCoin)
+             .Field("txtLevel", &GameController::txtLevel)
+             .Field("txtTitle", &GameController::txtTitle)
+             .Field("buttonBack", &GameController::buttonBack)
+             .Field("buttonReplay", &GameController::buttonReplay)
+             .Field("btnHint", &GameController::btnHint)
+             .Field("buttonSkip", &GameController::buttonSkip)
+             .Field("itemPos", &GameController::itemPos)
+             .Field("skeletonInpact", &GameController::skeletonInpact)
+             .Field("particle", &GameController::particle)
+             .Field("popupWin", &GameController::popupWin)
+             .Field("fadeScene", &GameController::fadeScene));
+
+namespace {
+void PlaySound(const char* name) { SoundManager::Instance()->PlaySoundEffect(name, 1); }
+}  // namespace
+
+void GameController::Awake() {
+    Instance = this;
+    if (auto* b = buttonBack.get()) b->onClick.Add([this] { OnHome(); });
+    if (auto* b = btnHint.get()) b->onClick.Add([this] { OnHint(); });
+    if (auto* b = buttonSkip.get()) b->onClick.Add([this] { OnSkip(); });
+    // The replay button restarts the level while it is being played.
+    if (auto* b = buttonReplay.get()) b->onClick.Add([this] {
+        if (IsLive()) OnReplay();
+    });
+}
+
+void GameController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameController::Start() {
+    isInPact = false;
+    isHint = GameManager::CurrentLevel == 1;
+    engine::Handle<GameController> self = this;
+    tween::DelayedCall(0.02f, [self] {
+        if (auto* gc = self.get(); gc && gc->itemPos) gc->ItemPos = gc->itemPos->transform().position().xy();
+    });
+    if (auto* t = txtCoin.get()) t->SetText(std::to_string(GameManager::Coin));
+}
+
+float GameController::levelTime() const { return engine::Time::time() - loadedAt_; }
+
+void GameController::LoadLevel() {
+    Refesh();
+    if (GameManager::CurrentLevel == 1) {
+        isHint = true;
+        engine::Handle<GameController> self = this;
+        tween::DelayedCall(0.2f, [self] {
+            if (auto* gc = self.get(); gc && gc->level) gc->level->OnHint();
+        });
+    }
+    LoadDataLevel(true);
+}
+
+void GameController::LoadDataLevel(bool sendevent) {
+    if (auto* cam = engine::Camera::main()) cam->transform().SetPosition({0, 0, -10});
+    if (auto* t = txtLevel.get()) t->SetText("Level " + std::to_string(GameManager::CurrentLevel));
+    for (auto& child : gameObject()->children()) engine::Destroy(child.get());
+    level = nullptr;
+
+    std::string path = "Levels/level_" + std::to_string(GameManager::CurrentLevel);
+    auto asset = ResourcesCache::Load<const engine::TemplateAsset>(path);
+    engine::GameObject* root = asset ? engine::templates::Instantiate(*asset, gameObject()) : nullptr;
+    Level* lv = root ? root->GetComponent<Level>() : nullptr;
+    if (!lv) {
+        // No playable level: say so once and leave the flags idle.
+        engine::log::Error("level {} cannot be played: \"{}\" holds no level", GameManager::CurrentLevel, path);
+        if (root) engine::Destroy(root);
+        return;
+    }
+    level = lv;
+    lv->Init();
+    std::string title = lv->strTitle;
+    std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (auto* t = txtTitle.get()) t->SetText(title);
+    IsPlaying = true;
+    lastOutcome = Outcome::None;
+    loadedAt_ = engine::Time::time();
+    engine::log::Info("level {} loaded", GameManager::CurrentLevel);
+    if (sendevent) Bridge::Instance()->SendEventLoadLevel(GameManager::CurrentLevel);
+}
+
+void GameController::Refesh() {
+    IsPlaying = false;
+    IsEnding = false;
+    isHint = false;
+    if (auto* s = skeletonInpact.get()) s->gameObject()->SetActive(false);
+}
+
+void GameController::OnReplay() {
+    tween::KillAll();
+    Refesh();
+    LoadDataLevel(true);
+}
+
+void GameController::OnNextLevel() {
+    tween::KillAll();
+    if (GameManager::CurrentLevel < LocalStore::TotalLevel)
+        GameManager::Instance()->ChangeLevel(GameManager::CurrentLevel + 1);
+    LoadLevel();
+}
+
+void GameController::OnHome() {
+    if (!IsLive()) return;
+    if (auto* vc = ViewController::Instance) vc->ShowLevel();
+}
+
+void GameController::ClearLevel() {
+    for (auto& child : gameObject()->children()) engine::Destroy(child.get());
+}
+
+void GameController::OnHint() {
+    if (!IsLive() || isHint) return;
+    engine::Handle<GameController> self = this;
+    Bridge::Instance()->ShowRewardedAd([self] {
+        GameController* gc = self.get();
+        if (!gc) return;
+        Bridge::Instance()->SendEventShowHint(GameManager::CurrentLevel);
+        gc->isHint = true;
+        gc->LoadDataLevel(false);
+        tween::DelayedCall(0.2f, [self] {
+            if (auto* c = self.get(); c && c->level) c->level->OnHint();
+        });
+    });
+}
+
+void GameController::OnSkip() {
+    if (!IsLive()) return;
+    if (GameManager::CurrentLevel >= LocalStore::TotalLevel) {
+        OnHome();
+        return;
+    }
+    engine::Handle<GameController> self = this;
+    Bridge::Instance()->ShowRewardedAd([self] {
+        if (auto* gc = self.get()) gc->OnNextLevel();
+    });
+}
+
+void GameController::OnEndGame(bool iswin) {
+    if (!IsPlaying) return;
+    IsPlaying = false;
+    IsEnding = true;
+    lastOutcome = iswin ? Outcome::Win : Outcome::Lose;
+    lastOutcomeTime = levelTime();
+    engine::log::Info("level {} {} after {:.2f} s", GameManager::CurrentLevel, iswin ? "won" : "lost", lastOutcomeTime);
+    engine::Handle<GameController> self = this;
+    if (iswin) {
+        int current = GameManager::CurrentLevel;
+        if (current < LocalStore::TotalLevel)
+            GameManager::Instance()->ChangeLevelMax(current + 1);
+        else if (!LocalStore::IsWinAll() && current == LocalStore::TotalLevel)
+            LocalStore::SetIsWinAll(true);
+        if (auto* p = particle.get()) p->Play();
+        PlaySound("sfx_win_sound");
+        tween::DelayedCall(1.0f, [self] {
+            GameController* gc = self.get();
+            if (!gc) return;
+            PlaySound("sfx_win_pop_up");
+            if (auto* lv = gc->level.get()) lv->StopAction();
+            if (auto* popup = gc->popupWin.get()) popup->Show(gc->match_Coin);
+        });
+    } else {
+        if (auto* lv = level.get()) lv->StopAction();
+        auto replay = [self] {
+            if (auto* gc = self.get()) gc->OnReplay();
+        };
+        if (auto* fade = fadeScene.get())
+            fade->Fade(replay);
+        else
+            replay();
+    }
+}
+
+void GameController::ItemsHandler(Items* items) {
+    if (!items) return;
+    switch (items->itemsType) {
+        case ItemsType::CoinGroup:
+            if (auto* lv = level.get()) lv->ShowItemCollected();
+            items->Active();
+            break;
+        case ItemsType::Normal: items->Active(); break;
+        default: break;
+    }
+}
+
+void GameController::OnCoinChange(int value, bool in_match) {
+    GameManager::ChangeCoin(value);
+    if (auto* t = txtCoin.get()) t->SetText(std::to_string(GameManager::Coin));
+    if (in_match) match_Coin += value;
+}
+
+void GameController::ShowInpact(engine::Vec2 point) {
+    if (isInPact) return;
+    isInPact = true;
+    auto* s = skeletonInpact.get();
+    if (!s) return;
+    s->transform().SetPosition({point.x, point.y, 0});
+    s->gameObject()->SetActive(true);
+    s->state().SetAnimation(0, "animation", false);
+}
+
+void GameController::HideInpact() {
+    isInPact = false;
+    if (auto* s = skeletonInpact.get()) s->gameObject()->SetActive(false);
+}

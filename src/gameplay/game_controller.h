@@ -1,0 +1,72 @@
+#pragma once
+// Runs one level play at a time: loads the level template of the current
+// level, keeps the play flags every gameplay object consults, routes the play
+// screen's buttons and receives the single outcome of the level play.
+#include "platform/engine/object.h"
+
+namespace engine {
+class Text;
+class Button;
+class ParticleSystem;
+}  // namespace engine
+namespace skeleton {
+class SkeletonAnimation;
+}
+class Level;
+class Items;
+class PopupWin;
+class FadeScene;
+
+class GameController : public engine::Component {
+public:
+    static inline GameController* Instance = nullptr;
+
+    engine::Handle<engine::Text> txtCoin, txtLevel, txtTitle;
+    engine::Handle<engine::Button> buttonBack, buttonReplay, btnHint, buttonSkip;
+    engine::Handle<engine::GameObject> itemPos;
+    engine::Handle<skeleton::SkeletonAnimation> skeletonInpact;
+    bool IsPlaying = false;
+    bool IsEnding = false;
+    bool isHint = false;
+    engine::Handle<Level> level;
+    engine::Vec2 ItemPos;
+    engine::Handle<engine::ParticleSystem> particle;
+    engine::Handle<PopupWin> popupWin;
+    engine::Handle<FadeScene> fadeScene;
+    int match_Coin = 0;
+    bool isInPact = false;
+
+    // Gameplay acts only while a level play runs and no outcome has begun.
+    bool IsLive() const { return IsPlaying && !IsEnding; }
+    static bool Live() { return Instance && Instance->IsLive(); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void LoadLevel();
+    void LoadDataLevel(bool sendevent);
+    void Refesh();
+    void OnReplay();
+    void OnNextLevel();
+    void OnHome();
+    void OnHint();
+    void OnSkip();
+    void ClearLevel();
+    void OnEndGame(bool iswin);
+    void ItemsHandler(Items* items);
+    void OnCoinChange(int value, bool in_match);
+    void ShowInpact(engine::Vec2 point);
+    void HideInpact();
+
+    // How the last level play ended, for automation and tests.
+    enum class Outcome { None, Win, Lose };
+    Outcome lastOutcome = Outcome::None;
+    float lastOutcomeTime = 0;
+
+    // Seconds of game time since the running level was loaded.
+    float levelTime() const;
+
+private:
+    float loadedAt_ = 0;
+};

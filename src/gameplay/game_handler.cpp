@@ -1,0 +1,76 @@
+#include "gameplay/game_handler.h"
+
+#include "gameplay/game_controller.h"
+#include "gameplay/hand_controller.h"
+#include "gameplay/level.h"
+#include "gameplay/player_controller.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/physics/physics.h"
+#include "platform/engine/render/camera.h"
+#include "platform/engine/type_registry.h"
+
+HH_COMPONENT(GameHandler, "GameHandler");
+HH_COMPONENT(CheckWin, "CheckWin");
+
+engine::Vec2 GameHandler::PointerWorldPoint() {
+    engine::Vec2 screen = engine::Input::PointerPosition();
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return screen;
+    return cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+}
+
+void GameHandler::Start() { isMove = false; }
+
+void GameHandler::OnPointerDown(const engine::PointerEventData&) { Pressed(); }
+void GameHandler::OnDrag(const engine::PointerEventData&) { Moved(); }
+void GameHandler::OnPointerUp(const engine::PointerEventData&) { Released(); }
+
+void GameHandler::Pressed() {
+    GameController* gc = GameController::Instance;
+    if (isMove || !GameController::Live()) return;
+    engine::Vec2 p = PointerWorldPoint();
+    hand = nullptr;
+    startPos = p;
+    PlayerController* player = gc->level ? gc->level->player.get() : nullptr;
+    if (!player) return;
+    HandController* left = player->leftHand.get();
+    HandController* right = player->rightHand.get();
+    if (left && right && left->IsKinematic() && right->IsKinematic()) {
+        hand = left;
+        float dl = engine::Vec2::Distance(left->transform().position().xy(), startPos);
+        float dr = engine::Vec2::Distance(right->transform().position().xy(), startPos);
+        if (dr < dl) hand = right;
+    }
+    HandController* h = hand.get();
+    if (!h) return;
+    isMove = true;
+    engine::Vec2 hp = h->transform().position().xy();
+    offset = hp - startPos;
+    h->MouseDown(hp);
+    h->MouseDrag(hp);
+}
+
+void GameHandler::Moved() {
+    if (!isMove || !GameController::Live()) return;
+    if (HandController* h = hand.get()) h->MouseDrag(PointerWorldPoint() + offset);
+}
+
+void GameHandler::Released() {
+    if (!isMove || !GameController::Live()) return;
+    isMove = false;
+    if (HandController* h = hand.get()) h->MouseUp(PointerWorldPoint());
+}
+
+void GameHandler::FixedUpdate() {
+    GameController* gc = GameController::Instance;
+    if (isMove && gc && gc->IsEnding) {
+        hand = nullptr;
+        isMove = false;
+    }
+}
+
+void CheckWin::OnTriggerEnter2D(engine::Collider2D& other) {
+    GameController* gc = GameController::Instance;
+    if (!GameController::Live() || !gc->level) return;
+    if (other.CompareTag("Player") || other.CompareTag("Hand") || other.CompareTag("Arm")) gc->level->DoWin(0.3f);
+}

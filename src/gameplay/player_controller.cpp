@@ -1,0 +1,235 @@
+#include "gameplay/player_controller.h"
+
+#include <cmath>
+
+#include "gameplay/game_controller.h"
+#include "gameplay/hand_controller.h"
+#include "gameplay/level.h"
+#include "gameplay/node.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/physics/physics.h"
+#include "platform/engine/render/line_renderer.h"
+#include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/type_registry.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "platform/tween/tween.h"
+#include "shell/audio/sound_manager.h"
+
+namespace {
+const bool kFolowStateNames = (engine::DeclareEnum<FolowState>(
+                                   {"Normal", "UpLeft", "DownLeft", "UpRight", "DownRight", "Max1", "Max2"}),
+                               true);
+
+engine::Vec2 Pos(const engine::GameObject* o) { return o->transform().position().xy(); }
+engine::Vec2 Pos(const engine::Component* c) { return c->transform().position().xy(); }
+
+void PlayFallSound() { SoundManager::Instance()->PlaySoundEffect("sfx_roi_xuong_dich", 1); }
+
+void SetArmCollider(engine::EdgeCollider2D* edge, engine::GameObject* anchor, engine::GameObject* body) {
+    if (!edge || !anchor || !body) return;
+    edge->SetPoints({Pos(anchor), Pos(body)});
+}
+}  // namespace
+
+HH_COMPONENT(PlayerController, "PlayerController",
+             .Field("character", &PlayerController::character, engine::Required)
+             .Field("leftHand", &PlayerController::leftHand, engine::Required)
+             .Field("rightHand", &PlayerController::rightHand, engine::Required)
+             .Field("leftRender", &PlayerController::leftRender, engine::Required)
+             .Field("rightRender", &PlayerController::rightRender, engine::Required)
+             .Field("anim", &PlayerController::anim, engine::Required)
+             .Field("skeletonHead", &PlayerController::skeletonHead, engine::Required)
+             .Field("leftEdgeCollider2D", &PlayerController::leftEdgeCollider2D, engine::Required)
+             .Field("rightEdgeCollider2D", &PlayerController::rightEdgeCollider2D, engine::Required)
+             .Field("body", &PlayerController::body, engine::Required)
+             .Field("nodeLeftHand", &PlayerController::nodeLeftHand, engine::Required)
+             .Field("nodeRightHand", &PlayerController::nodeRightHand, engine::Required)
+             .Field("normal", &PlayerController::normal)
+             .Field("read", &PlayerController::read));
+
+void PlayerController::Start() {
+    folowState = FolowState::Normal;
+    anim->gameObject()->SetActive(false);
+    character->SetActive(true);
+    leftEdgeCollider2D->SetEnabled(false);
+    rightEdgeCollider2D->SetEnabled(false);
+    engine::Handle<PlayerController> self = this;
+    tween::DelayedCall(0.5f, [self] {
+        if (auto* p = self.get()) p->PlayHead(true);
+    });
+}
+
+void PlayerController::DrawArm(engine::GameObject* anchor, engine::GameObject* hand, engine::GameObject* body,
+                               engine::LineRenderer* arm) {
+    if (!anchor || !hand || !body) return;
+    engine::Vec2 a = Pos(anchor), b = Pos(body);
+    engine::Vec2 along = a - b;
+    if (along.Length() > 0.5f) {
+        // Local up along the arm, away from the body.
+        float angle = std::atan2(along.y, along.x) * engine::kRad2Deg - 90.0f;
+        hand->transform().SetRotation(angle);
+    }
+    if (arm) arm->SetPositions({engine::Vec3(a, 0), engine::Vec3(b, 0)});
+}
+
+void PlayerController::Update() {
+    DrawArm(nodeLeftHand.get(), leftHand ? leftHand->gameObject() : nullptr, body.get(), leftRender.get());
+    SetArmCollider(leftEdgeCollider2D.get(), nodeLeftHand.get(), body.get());
+    DrawArm(nodeRightHand.get(), rightHand ? rightHand->gameObject() : nullptr, body.get(), rightRender.get());
+    SetArmCollider(rightEdgeCollider2D.get(), nodeRightHand.get(), body.get());
+    for (auto* edge : {leftEdgeCollider2D.get(), rightEdgeCollider2D.get()})
+        if (edge && !edge->enabled()) edge->SetEnabled(true);
+}
+
+void PlayerController::SetReadHand(bool active) {
+    const std::string& material = active ? read : normal;
+    for (auto* arm : {leftRender.get(), rightRender.get()})
+        if (arm) arm->SetTexture(material);
+}
+
+std::string PlayerController::GetHeadAnimnationName() const {
+    std::string name = "z-0" + std::to_string(4);
+    switch (folowState) {
+        case FolowState::UpLeft: return name + "-up-left";
+        case FolowState::DownLeft: return name + "-down-left";
+        case FolowState::UpRight: return name + "-up-right";
+        case FolowState::DownRight: return name + "-down-right";
+        default: return name + "-be";
+    }
+}
+
+void PlayerController::PlayHead(bool loop) {
+    if (auto* head = skeletonHead.get()) head->state().SetAnimation(0, GetHeadAnimnationName(), loop);
+}
+
+void PlayerController::HeadFolow(HandController* handmove) {
+    GameController* gc = GameController::Instance;
+    if (!GameController::Live() || !gc->level || !gc->level->IsMoving || !handmove) return;
+    bool left = Pos(handmove).x < Pos(body.get()).x;
+    bool down = Pos(handmove).y - Pos(skeletonHead.get()).y <= -1;
+    FolowState wanted = left ? (down ? FolowState::DownLeft : FolowState::UpLeft)
+                             : (down ? FolowState::DownRight : FolowState::UpRight);
+    if (folowState == wanted) return;
+    folowState = wanted;
+    PlayHead(true);
+}
+
+void PlayerController::HeadBe() {
+    if (folowState == FolowState::Normal) return;
+    folowState = FolowState::Normal;
+    PlayHead(true);
+}
+
+bool PlayerController::IsNomal() const {
+    engine::Vec2 L = Pos(leftHand.get()), R = Pos(rightHand.get()), B = Pos(body.get());
+    engine::Vec2 M = (L + R) * 0.5f;
+    if (engine::Vec2::Distance(L, B) >= 3 || engine::Vec2::Distance(R, B) >= 3) return false;
+    if (!(B.y < M.y - 0.3f)) return false;
+    if (engine::Vec2::Distance(B, M) >= 1) return false;
+    return (L.x < B.x && B.x < R.x) || (R.x < B.x && B.x < L.x);
+}
+
+bool PlayerController::hasWin(engine::Vec2 finishPos) const {
+    return engine::Vec2::Distance(Pos(body.get()), finishPos) < 3.5f;
+}
+
+bool PlayerController::HasFinishNode() const {
+    Node* l = leftHand->currentNode.get();
+    Node* r = rightHand->currentNode.get();
+    if (!l || !l->hasHand) return false;
+    return l->nodeType == NodeType::Finish || (r && r->nodeType == NodeType::Finish);
+}
+
+HandController* PlayerController::GetHandInNode(int nodeId) const {
+    for (HandController* h : {leftHand.get(), rightHand.get()}) {
+        Node* n = h ? h->currentNode.get() : nullptr;
+        if (n && n->hasHand && n->nodeId == nodeId) return h;
+    }
+    return nullptr;
+}
+
+void PlayerController::LetGo(HandController* hand, float gravityScale) {
+    if (hand) hand->SetRigidbodyKinematic(false, gravityScale);
+}
+
+void PlayerController::SetKimanticAll(bool, float gravityScale) {
+    PlayFallSound();
+    LetGo(leftHand.get(), gravityScale);
+    LetGo(rightHand.get(), gravityScale);
+}
+
+void PlayerController::SetKimantic(bool, float gravityScale) {
+    bool rightFirst = engine::Random::Range(0, 9) % 2 == 1;
+    HandController* first = rightFirst ? rightHand.get() : leftHand.get();
+    SetKimanticHandDelay(first, gravityScale);
+}
+
+void PlayerController::SetKimanticHandDelay(HandController* hand, float gravityScale) {
+    LetGo(hand, gravityScale);
+    engine::Handle<HandController> other = hand == leftHand.get() ? rightHand : leftHand;
+    tween::DelayedCall(0.2f, [other, gravityScale] {
+        PlayFallSound();
+        if (auto* h = other.get()) h->SetRigidbodyKinematic(false, gravityScale);
+    });
+}
+
+void PlayerController::ShowPose(engine::Vec2 pos, const std::string& animatinName, bool loop, bool flip) {
+    anim->transform().SetPosition({pos.x, pos.y, 0});
+    leftRender->gameObject()->SetActive(false);
+    rightRender->gameObject()->SetActive(false);
+    engine::Handle<engine::GameObject> ch = character;
+    SwithObject(0.25f, [ch] {
+        if (auto* c = ch.get()) c->SetActive(false);
+    });
+    if (flip) {
+        engine::Vec3 s = anim->transform().localScale();
+        anim->transform().SetLocalScale({-s.x, s.y, s.z});
+    }
+    SetAnimation(animatinName, loop);
+}
+
+void PlayerController::DoWin(engine::Vec2 pos, const std::string& n, bool loop, bool flip) { ShowPose(pos, n, loop, flip); }
+void PlayerController::DoLose(engine::Vec2 pos, const std::string& n, bool loop, bool flip) { ShowPose(pos, n, loop, flip); }
+void PlayerController::DoloseTrap(engine::Vec2 pos, const std::string& n, bool loop, bool flip) {
+    ShowPose(pos, n, loop, flip);
+}
+
+void PlayerController::SwithObject(float time, std::function<void()> action) {
+    for (auto* sprite : character->GetComponentsInChildren<engine::SpriteRenderer>())
+        FadeSpriteRenderer(sprite, time, false, {});
+    for (auto* sk : character->GetComponentsInChildren<skeleton::SkeletonAnimation>())
+        FadeSkeletonAnimation(sk, time, false, {});
+    anim->gameObject()->SetActive(true);
+    auto poses = anim->gameObject()->GetComponentsInChildren<skeleton::SkeletonAnimation>();
+    for (size_t i = 0; i < poses.size(); ++i) {
+        engine::Color c = poses[i]->color();
+        poses[i]->SetColor({c.r, c.g, c.b, 0});
+        FadeSkeletonAnimation(poses[i], time, true, i + 1 == poses.size() ? action : std::function<void()>{});
+    }
+}
+
+void PlayerController::FadeSpriteRenderer(engine::SpriteRenderer* render, float duration, bool fadeIn,
+                                          std::function<void()> action) {
+    if (!render) return;
+    engine::Color c = render->color();
+    engine::Handle<engine::SpriteRenderer> h = render;
+    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration, [h, c](float v) {
+        if (auto* r = h.get()) r->SetColor({c.r, c.g, c.b, v});
+    }).SetTarget(render->gameObject()).OnComplete(std::move(action));
+}
+
+void PlayerController::FadeSkeletonAnimation(skeleton::SkeletonAnimation* sk, float duration, bool fadeIn,
+                                             std::function<void()> action) {
+    if (!sk) return;
+    engine::Handle<skeleton::SkeletonAnimation> h = sk;
+    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration, [h](float v) {
+        if (auto* s = h.get()) {
+            engine::Color c = s->color();
+            s->SetColor({c.r, c.g, c.b, v});
+        }
+    }).SetTarget(sk->gameObject()).OnComplete(std::move(action));
+}
+
+void PlayerController::SetAnimation(const std::string& animatinName, bool loop) {
+    anim->state().SetAnimation(0, animatinName, loop);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The character: a body hanging between two hands, two arms drawn as line
+// strips with edge colliders, a head whose animations follow the dragged hand
+// and warn of over-stretched arms, and a pose skeleton for the win and lose.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/engine/object.h"
+
+namespace engine {
+class LineRenderer;
+class EdgeCollider2D;
+class SpriteRenderer;
+}  // namespace engine
+namespace skeleton {
+class SkeletonAnimation;
+}
+class HandController;
+
+enum class FolowState : int32_t {
+    Normal = 0,
+    UpLeft = 1,
+    DownLeft = 2,
+    UpRight = 3,
+    DownRight = 4,
+    Max1 = 5,
+    Max2 = 6,
+};
+
+class PlayerController : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> character;
+    engine::Handle<HandController> leftHand, rightHand;
+    engine::Handle<engine::LineRenderer> leftRender, rightRender;
+    engine::Handle<skeleton::SkeletonAnimation> anim;
+    engine::Handle<skeleton::SkeletonAnimation> skeletonHead;
+    engine::Handle<engine::EdgeCollider2D> leftEdgeCollider2D, rightEdgeCollider2D;
+    engine::Handle<engine::GameObject> body;
+    engine::Handle<engine::GameObject> nodeLeftHand, nodeRightHand;
+    std::string normal, read;  // arm materials (texture resource paths)
+    FolowState folowState = FolowState::Normal;
+
+    void Start() override;
+    void Update() override;
+
+    void SetReadHand(bool active);
+    void HeadFolow(HandController* handmove);
+    void HeadBe();
+    std::string GetHeadAnimnationName() const;
+    bool IsNomal() const;
+    bool hasWin(engine::Vec2 finishPos) const;
+    bool HasFinishNode() const;
+    HandController* GetHandInNode(int nodeId) const;
+    void SetKimantic(bool value, float gravityScale);
+    void SetKimanticAll(bool value, float gravityScale);
+    void SetKimanticHandDelay(HandController* hand, float gravityScale);
+    void DoWin(engine::Vec2 pos, const std::string& animatinName, bool loop, bool flip);
+    void DoLose(engine::Vec2 pos, const std::string& animatinName, bool loop, bool flip);
+    void DoloseTrap(engine::Vec2 pos, const std::string& animatinName, bool loop, bool flip);
+    void SwithObject(float time, std::function<void()> action);
+    static void FadeSpriteRenderer(engine::SpriteRenderer* render, float duration, bool fadeIn,
+                                   std::function<void()> action);
+    static void FadeSkeletonAnimation(skeleton::SkeletonAnimation* skeleton, float duration, bool fadeIn,
+                                      std::function<void()> action);
+    void SetAnimation(const std::string& animatinName, bool loop);
+
+    // The arms are drawn as lines and collide: one side's frame update.
+    static void DrawArm(engine::GameObject* anchor, engine::GameObject* hand, engine::GameObject* body,
+                        engine::LineRenderer* arm);
+
+private:
+    void ShowPose(engine::Vec2 pos, const std::string& animatinName, bool loop, bool flip);
+    void PlayHead(bool loop);
+    void LetGo(HandController* hand, float gravityScale);
+};

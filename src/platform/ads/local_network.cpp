@@ -1,0 +1,209 @@
+#include "platform/ads/local_network.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/log.h"
+
+namespace ads {
+
+LocalNetworkSettings LocalNetworkSettings::FromJson(const std::string& text) {
+    LocalNetworkSettings s;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        engine::log::Warning("ad network settings are not a JSON object; using the defaults");
+        return s;
+    }
+    auto number = [&](const char* key, double& out) {
+        if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<double>();
+    };
+    number("fillRate", s.fillRate);
+    number("initSeconds", s.initSeconds);
+    number("loadSeconds", s.loadSeconds);
+    number("videoSeconds", s.videoSeconds);
+    number("revenue", s.revenue);
+    if (auto it = j.find("seed"); it != j.end() && it->is_number_unsigned()) s.seed = it->get<unsigned>();
+    return s;
+}
+
+LocalNetwork::LocalNetwork(LocalNetworkSettings settings)
+    : settings_(settings), random_(settings.seed), worker_([this] { Run(); }) {}
+
+LocalNetwork::~LocalNetwork() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void LocalNetwork::After(double seconds, std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        auto at = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        tasks_.push({at, nextOrder_++, std::move(task)});
+    }
+    wake_.notify_all();
+}
+
+void LocalNetwork::Run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (tasks_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        auto at = tasks_.top().at;
+        if (std::chrono::steady_clock::now() < at) {
+            wake_.wait_until(lock, at);
+            continue;
+        }
+        auto task = tasks_.top().task;
+        tasks_.pop();
+        lock.unlock();
+        task();  // the network's call-backs come from this thread
+        lock.lock();
+    }
+}
+
+void LocalNetwork::SetSdkKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    sdkKey_ = key;
+}
+
+void LocalNetwork::Initialize(std::function<void()> onInitialized) {
+    After(settings_.initSeconds, [cb = std::move(onInitialized)] {
+        if (cb) cb();
+    });
+}
+
+void LocalNetwork::SetRewardedEvents(RewardedEvents events) {
+    std::lock_guard lock(mutex_);
+    events_ = std::move(events);
+}
+
+AdInfo LocalNetwork::Info(const std::string& unit) const { return {"Local", unit, "REWARDED", settings_.revenue}; }
+
+void LocalNetwork::LoadRewardedAd(const std::string& unit) {
+    After(settings_.loadSeconds, [this, unit] {
+        bool filled;
+        RewardedEvents ev;
+        {
+            std::lock_guard lock(mutex_);
+            filled = std::uniform_real_distribution<double>(0, 1)(random_) < settings_.fillRate;
+            loaded_[unit] = filled;
+            ev = events_;
+        }
+        if (filled && ev.loaded) ev.loaded(unit);
+        if (!filled && ev.loadFailed) ev.loadFailed(unit, "No Fill");
+    });
+}
+
+bool LocalNetwork::IsRewardedAdReady(const std::string& unit) const {
+    std::lock_guard lock(mutex_);
+    auto it = loaded_.find(unit);
+    return it != loaded_.end() && it->second && showing_.empty();
+}
+
+void LocalNetwork::ShowRewardedAd(const std::string& unit, const std::string&, const std::string&) {
+    RewardedEvents ev;
+    VideoPresenter* presenter;
+    bool ready;
+    {
+        std::lock_guard lock(mutex_);
+        ++showCalls_;
+        auto it = loaded_.find(unit);
+        ready = it != loaded_.end() && it->second && showing_.empty();
+        if (ready) {
+            loaded_[unit] = false;  // a loaded video plays once
+            showing_ = unit;
+            rewardPaid_ = false;
+        }
+        ev = events_;
+        presenter = presenter_;
+    }
+    AdInfo info = Info(unit);
+    if (!ready) {
+        if (ev.displayFailed) After(0, [ev, unit, info] { ev.displayFailed(unit, "not ready", info); });
+        return;
+    }
+    After(0, [ev, unit, info] {
+        if (ev.displayed) ev.displayed(unit, info);
+        if (ev.revenuePaid) ev.revenuePaid(unit, info);
+    });
+    if (presenter)
+        presenter->Present(settings_.videoSeconds, [this, unit] { Finish(unit, true); }, [this] { CloseVideo(); });
+    else
+        After(settings_.videoSeconds, [this, unit] {
+            Finish(unit, true);
+            CloseVideo();
+        });
+}
+
+void LocalNetwork::Finish(const std::string& unit, bool rewarded) {
+    RewardedEvents ev;
+    {
+        std::lock_guard lock(mutex_);
+        if (showing_ != unit || rewardPaid_ || !rewarded) return;
+        rewardPaid_ = true;
+        ev = events_;
+    }
+    AdInfo info = Info(unit);
+    After(0, [ev, unit, info] {
+        if (ev.rewardReceived) ev.rewardReceived(unit, "coins", 1, info);
+    });
+}
+
+void LocalNetwork::CloseVideo() {
+    RewardedEvents ev;
+    std::string unit;
+    {
+        std::lock_guard lock(mutex_);
+        if (showing_.empty()) return;
+        unit = showing_;
+        showing_.clear();
+        ev = events_;
+    }
+    AdInfo info = Info(unit);
+    After(0, [ev, unit, info] {
+        if (ev.hidden) ev.hidden(unit, info);
+    });
+}
+
+void LocalNetwork::ShowMediationDebugger() {
+    std::lock_guard lock(mutex_);
+    ++debuggerOpened_;
+    engine::log::Info("mediation debugger opened");
+}
+
+void LocalNetwork::SetPresenter(VideoPresenter* presenter) {
+    std::lock_guard lock(mutex_);
+    presenter_ = presenter;
+}
+
+int LocalNetwork::showCalls() const {
+    std::lock_guard lock(mutex_);
+    return showCalls_;
+}
+
+int LocalNetwork::debuggerOpened() const {
+    std::lock_guard lock(mutex_);
+    return debuggerOpened_;
+}
+
+namespace {
+std::unique_ptr<Network>& slot() {
+    static std::unique_ptr<Network> network;
+    return network;
+}
+}  // namespace
+
+Network& Get() {
+    if (!slot()) slot() = std::make_unique<LocalNetwork>();
+    return *slot();
+}
+
+void Install(std::unique_ptr<Network> network) { slot() = std::move(network); }
+
+}  // namespace ads

@@ -1,0 +1,128 @@
+#include "shell/audio/sound_manager.h"
+
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/type_registry.h"
+#include "platform/tween/tween.h"
+#include "shell/core/resources_cache.h"
+#include "shell/state/local_store.h"
+
+HH_COMPONENT(SoundManager, "SoundManager",
+             .Field("listMusicGamePlay", &SoundManager::listMusicGamePlay)
+             .Field("listMusicMainMenu", &SoundManager::listMusicMainMenu)
+             .Field("listMusicSelectLevel", &SoundManager::listMusicSelectLevel)
+             .Field("listDialogWin", &SoundManager::listDialogWin)
+             .Field("listDialogLose", &SoundManager::listDialogLose)
+             .Field("winSound", &SoundManager::winSound)
+             .Field("loseSound", &SoundManager::loseSound)
+             .Field("audioSource", &SoundManager::audioSource)
+             .Field("backgroundSound", &SoundManager::backgroundSound));
+
+namespace {
+std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path) {
+    return ResourcesCache::Load<engine::AudioClip>(path);
+}
+}  // namespace
+
+bool SoundManager::SoundEnable() { return LocalStore::SoundEnable(); }
+void SoundManager::SetSoundEnable(bool v) { LocalStore::SetSoundEnable(v); }
+bool SoundManager::MusicEnable() { return LocalStore::MusicEnable(); }
+void SoundManager::SetMusicEnable(bool v) { LocalStore::SetMusicEnable(v); }
+
+void SoundManager::Awake() {
+    if (!StartUpSingleton()) return;
+    EnsureSources();
+}
+
+void SoundManager::EnsureSources() {
+    // A manager created by look-up has no sources from a template: make its own.
+    if (!audioSource) audioSource = gameObject()->AddComponent<engine::AudioSource>();
+    if (!backgroundSound) {
+        auto* music = gameObject()->AddComponent<engine::AudioSource>();
+        music->SetLoop(true);
+        backgroundSound = music;
+    }
+}
+
+void SoundManager::Start() {
+    audioSource->SetVolume(SoundEnable() ? 1.0f : 0.0f);
+    backgroundSound->SetVolume(MusicEnable() ? 1.0f : 0.0f);
+}
+
+void SoundManager::PlaySoundEffect(const std::string& name, float vol) {
+    if (name.empty() || !SoundEnable()) return;
+    auto clip = LoadClip("Sounds/" + name);
+    if (!clip) return;
+    playedEffects_.push_back(name);
+    audioSource->PlayOneShot(clip, vol);
+}
+
+void SoundManager::PlayBackgroundSound(const ClipList& list, bool loop) {
+    if (list.empty()) return;
+    auto switchClip = [this, list, loop] {
+        auto clip = LoadClip(list[engine::Random::Range(0, static_cast<int>(list.size()) - 1)]);
+        backgroundSound->SetClip(clip);
+        backgroundSound->SetLoop(loop);
+        backgroundSound->Play();
+    };
+    if (!backgroundSound->clip()) {
+        switchClip();
+        return;
+    }
+    if (!MusicEnable()) {
+        switchClip();
+        return;
+    }
+    // Cross-fade through silence: 1 s down, switch, 1 s up.
+    TweenMusicVolume(1, 0, 1, [this, switchClip] {
+        switchClip();
+        TweenMusicVolume(0, 1, 1);
+    });
+}
+
+void SoundManager::TweenMusicVolume(float from, float to, float time, std::function<void()> done) {
+    engine::Handle<engine::AudioSource> music = backgroundSound;
+    tween::To<float>(from, to, time, [music](float v) {
+        if (auto* m = music.get()) m->SetVolume(v);
+    }).SetTarget(gameObject()).OnComplete(std::move(done));
+}
+
+void SoundManager::OpenBGMusic(bool value) {
+    if (value)
+        VolumeUp(1);
+    else
+        VolumeDown(1);
+}
+
+void SoundManager::OpenSoundEffect(bool value) { audioSource->SetVolume(value ? 1.0f : 0.0f); }
+
+void SoundManager::VolumeDown(float time) { TweenMusicVolume(1, 0, time); }
+void SoundManager::VolumeUp(float time) { TweenMusicVolume(0, 1, time); }
+
+void SoundManager::ControlBGM() {
+    if (!MusicEnable()) return;
+    VolumeDown(1);
+    tween::DelayedCall(3, [this] { VolumeUp(1); }).SetTarget(gameObject());
+}
+
+void SoundManager::PlayRandomAudioClip(const ClipList& list, float vol) {
+    if (!SoundEnable() || list.empty()) return;
+    const std::string& path = list[engine::Random::Range(0, static_cast<int>(list.size()) - 1)];
+    if (auto clip = LoadClip(path)) audioSource->PlayOneShot(clip, vol);
+}
+
+void SoundManager::PlayAudioClip(const std::shared_ptr<engine::AudioClip>& clip, float vol) {
+    if (!SoundEnable() || !clip) return;
+    audioSource->PlayOneShot(clip, vol);
+}
+
+void SoundManager::PlayWin() {
+    ControlBGM();
+    PlayRandomAudioClip(listDialogWin, 1);
+}
+void SoundManager::PlayLose() {
+    ControlBGM();
+    PlayRandomAudioClip(listDialogLose, 1);
+}
+void SoundManager::PlaySoundWin(int) { PlayRandomAudioClip(winSound, 1); }
+void SoundManager::PlaySoundLose(int) { PlayRandomAudioClip(loseSound, 1); }
+void SoundManager::PlayNextPageLevel() { PlaySoundEffect("", 1); }

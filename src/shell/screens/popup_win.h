@@ -1,0 +1,24 @@
+#pragma once
+// The level-complete popup: zooms onto the level, grows its buttons one
+// after another and may invite the player to rate the game.
+#include "shell/screens/base_popup.h"
+
+namespace engine {
+class Text;
+class Button;
+}  // namespace engine
+
+class PopupWin : public BasePopup {
+public:
+    engine::Handle<engine::Text> txtCoin;
+    engine::Handle<engine::Button> btnReplay, btnLevels, btnNext;
+    engine::Handle<engine::GameObject> crossAds;
+    int coinReward = 0;
+
+    void Awake() override;
+    void Show(int reward);
+    void OnOpen();
+    void OnReplay();
+    void OnNext();
+    void OnSelectLevel();
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The one place that knows the keys, types and defaults of the settings
+// store. Every property reads or writes the store at each access; nothing is
+// cached. Flags are stored as 1 or 0 and read as true only when exactly 1.
+#include <string>
+
+class LocalStore {
+public:
+    static constexpr int TotalLevel = 80;
+
+    static bool SoundEnable();
+    static void SetSoundEnable(bool v);
+    static bool MusicEnable();
+    static void SetMusicEnable(bool v);
+    static bool VibrateEnable();
+    static void SetVibrateEnable(bool v);
+    static int BiggestPlayLevel();
+    static void SetBiggestPlayLevel(int v);
+    // Defaults to the stored highest level (itself 1 when absent).
+    static int CurrentLevel();
+    static void SetCurrentLevel(int v);
+    static int Coin();
+    static void SetCoin(int v);
+    static int Hint();
+    static void SetHint(int v);
+    static bool IsWinAll();
+    static void SetIsWinAll(bool v);
+    static bool FirstOpen();
+    static void SetFirstOpen(bool v);
+
+    // The shared flag convention, for the other owners of store keys.
+    static bool GetFlag(const std::string& key, bool fallback);
+    static void SetFlag(const std::string& key, bool v);
+    static int GetInt(const std::string& key, int fallback);
+    static void SetInt(const std::string& key, int v);
+};
