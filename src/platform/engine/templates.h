@@ -96,6 +96,20 @@ GameObject* Instantiate(const TemplateAsset& asset, Scene& scene, GameObject* pa
 // own that is thrown away: the refusal message, or nothing when it is sound.
 std::optional<std::string> Validate(std::string_view path);
 
+// Every template under the asset folders, checked as the game would use it.
+// A template that another one places is checked in that context (its
+// required fields may be left to the placing template); the others are
+// checked whole. JSON files that are not templates (no "components",
+// "children" or "template" at the top) are passed over.
+struct TemplateSurvey {
+    std::vector<std::string> checked;   // resource paths, in path order
+    std::vector<std::string> refusals;  // one message per refused template
+    std::vector<std::string> skipped;   // files that are not templates
+};
+// `roots` (resource folders, so that templates find what they place) default
+// to resources::Roots().
+TemplateSurvey Survey(const std::vector<std::string>& roots = {});
+
 // A copy of `original` and its subtree under `parent` (a root of the
 // original's scene when null): names, tags, layers, local transforms, active
 // and enabled flags, and every declared field of every registered component.
