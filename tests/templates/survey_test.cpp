@@ -16,13 +16,17 @@ TEST_F(TemplatesTest, TheSurveyChecksPlacedTemplatesWhereTheyArePlaced) {
     Write("Levels/level_2.json", R"json({"children": [{"template": "Prefabs/Hand"}]})json");
     Write("Levels/level_3.json", R"json({"children": [{"components": [{"type": "FixtureNode",
         "fields": {"kind": "Finsh"}}]}]})json");
+    // Too plain to look like a template, but placed by one.
+    Write("Prefabs/Empty.json", R"json({"name": "Empty"})json");
+    Write("Levels/level_4.json", R"json({"template": "Prefabs/Empty"})json");
     // Never placed, so checked whole.
     Write("Pools/Orphan.json", R"json({"components": [{"type": "FixtureLevel"}]})json");
     Write("Skeletons/head.json", R"json({"name": "head", "bones": []})json");
 
     auto survey = engine::templates::Survey({root.string()});
     EXPECT_THAT(survey.checked,
-                ElementsAre("Levels/level_1", "Levels/level_2", "Levels/level_3", "Pools/Orphan", "Prefabs/Hand"));
+                ElementsAre("Levels/level_1", "Levels/level_2", "Levels/level_3", "Levels/level_4", "Pools/Orphan",
+                            "Prefabs/Empty", "Prefabs/Hand"));
     EXPECT_THAT(survey.refusals,
                 ElementsAre("Levels/level_2.json: children[0]: Prefabs/Hand.json: components[0] (FixtureLevel): "
                             "missing required field \"player\"",

@@ -100,7 +100,8 @@ std::optional<std::string> Validate(std::string_view path);
 // A template that another one places is checked in that context (its
 // required fields may be left to the placing template); the others are
 // checked whole. JSON files that are not templates (no "components",
-// "children" or "template" at the top) are passed over.
+// "children" or "template" at the top, and placed by no template) are passed
+// over.
 struct TemplateSurvey {
     std::vector<std::string> checked;   // resource paths, in path order
     std::vector<std::string> refusals;  // one message per refused template

@@ -228,6 +228,8 @@ private:
 
     std::shared_ptr<const TemplateAsset> ParseNested(const Json& j, const std::string& place, const FileState& f) {
         std::string path = Text(j, Join(place, "template"), f);
+        // A finished template cannot be part of a cycle; most placements end here.
+        if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
         auto file = resources::Find(path, {".json"});
         if (!file) Fail(f, Join(place, "template"), "no template \"" + path + "\" under the asset folders");
         std::string key = std::filesystem::weakly_canonical(*file).string();
@@ -238,7 +240,7 @@ private:
             Fail(f, Join(place, "template"), "instance cycle " + chain + ResourcePath(path));
         }
         try {
-            return ParseFile(path, *file);
+            return byPath_[path] = ParseFile(path, *file);
         } catch (const Refusal& nested) {
             Fail(f, place, nested.message);
         }
@@ -274,6 +276,8 @@ private:
 
     // Parsed in this run, by file, so that a template placed many times is read once.
     std::map<std::string, std::shared_ptr<const TemplateAsset>> done_;
+    // The same by the path a template gave, which spares the file look-up.
+    std::map<std::string, std::shared_ptr<const TemplateAsset>> byPath_;
     // The files being read, outermost first (file, resource path): a cycle shows here.
     std::vector<std::pair<std::string, std::string>> loading_;
 };

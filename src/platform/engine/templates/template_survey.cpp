@@ -49,10 +49,11 @@ TemplateSurvey Survey(const std::vector<std::string>& roots) {
     std::map<std::string, std::shared_ptr<const TemplateAsset>> parsed;
     std::map<std::string, std::string> refused;
     std::set<std::string> placed;
+    std::map<std::string, std::string> passedOver;
     for (auto& [path, file] : files) {
         auto text = resources::ReadText(file.string());
         if (!text || !LooksLikeTemplate(*text)) {
-            survey.skipped.push_back(file.string());
+            passedOver[path] = file.string();
             continue;
         }
         survey.checked.push_back(path);
@@ -71,6 +72,14 @@ TemplateSurvey Survey(const std::vector<std::string>& roots) {
         if (!Instantiate(*asset, scratch, nullptr, false, &error)) refused[path] = error;
     }
     for (auto& [path, message] : refused) survey.refusals.push_back(message);
+    // A file too plain to look like a template is one when a template places it.
+    for (auto& [path, file] : passedOver) {
+        if (placed.count(path))
+            survey.checked.push_back(path);
+        else
+            survey.skipped.push_back(file);
+    }
+    std::sort(survey.checked.begin(), survey.checked.end());
     return survey;
 }
 
