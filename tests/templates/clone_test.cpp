@@ -75,7 +75,8 @@ TEST_F(TemplatesTest, ACopyPlacedInsideItsOriginalCopiesTheOriginalOnly) {
     EXPECT_EQ(copy->parent(), original);
     ASSERT_EQ(copy->children().size(), 1u);
     EXPECT_EQ(copy->children()[0]->name(), "Item");
-    // Fields are in place when the copy wakes up; the unregistered component is left out, with a warning.
+    // Fields are in place when the copy wakes up; the unregistered component is left out, with a
+    // warning.
     EXPECT_THAT(Journal(), ElementsAre("Awake Pool 3", "OnEnable Pool"));
     EXPECT_EQ(copy->components().size(), 1u);
     ASSERT_EQ(warnings.size(), 1u);

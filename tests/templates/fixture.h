@@ -1,10 +1,10 @@
 #pragma once
 // Small component types and a temporary asset folder for the template tests.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

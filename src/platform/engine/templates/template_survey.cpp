@@ -18,14 +18,16 @@ namespace fs = std::filesystem;
 bool LooksLikeTemplate(const std::string& text) {
     try {
         Json j = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        return j.is_object() && (j.contains("components") || j.contains("children") || j.contains("template"));
+        return j.is_object() &&
+               (j.contains("components") || j.contains("children") || j.contains("template"));
     } catch (const Json::parse_error&) {
         return true;  // unreadable JSON is reported, whatever it was meant to be
     }
 }
 
 void CollectPlaced(const TemplateObject& o, std::set<std::string>& placed) {
-    if (o.instanceOf && placed.insert(o.instanceOf->path).second) CollectPlaced(o.instanceOf->root, placed);
+    if (o.instanceOf && placed.insert(o.instanceOf->path).second)
+        CollectPlaced(o.instanceOf->root, placed);
     for (auto& c : o.children) CollectPlaced(c, placed);
 }
 
@@ -38,10 +40,11 @@ TemplateSurvey Survey(const std::vector<std::string>& roots) {
     for (const auto& root : roots.empty() ? resources::Roots() : roots) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-            std::string path = fs::relative(it->path(), root, ec).replace_extension().generic_string();
+            std::string path =
+                fs::relative(it->path(), root, ec).replace_extension().generic_string();
             files.emplace(path, it->path());
         }
     }
