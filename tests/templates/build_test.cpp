@@ -2,6 +2,7 @@
 // nested instances and the moment components wake up.
 #include <gmock/gmock.h>
 
+#include "shell/core/resources_cache.h"
 #include "templates/fixture.h"
 
 namespace fixture {
@@ -280,6 +281,16 @@ TEST_F(TemplatesTest, AParsedTemplateIsParsedOnceAndInstantiatedOften) {
     EXPECT_EQ(Child(second, "A")->GetComponent<Node>()->highlight.get(),
               Child(second, "A/Highlight"));
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TemplatesTest, TheResourceCacheKeepsParsedTemplates) {
+    Write("Levels/cached.json", kNodePrefab);
+    auto first = ResourcesCache::Load<engine::TemplateAsset>("Levels/cached");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ResourcesCache::Load<engine::TemplateAsset>("Levels/cached"), first);
+    EXPECT_NE(Instantiate(*first), nullptr);
+    EXPECT_EQ(ResourcesCache::Load<engine::TemplateAsset>("Levels/not_there"), nullptr);
+    EXPECT_THAT(errors, ElementsAre("no template \"Levels/not_there\" under the asset folders"));
 }
 
 TEST_F(TemplatesTest, ValidateChecksEverythingWithoutRunningAnything) {

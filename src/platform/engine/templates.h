@@ -4,7 +4,7 @@
 // format). A template is parsed once into a TemplateAsset, which the game's
 // resource cache keeps, and instantiated as often as needed.
 //
-//   auto level = engine::templates::Load("Levels/level_3");   // or nullptr
+//   auto level = ResourcesCache::Load<engine::TemplateAsset>("Levels/level_3");  // or null
 //   GameObject* root = engine::templates::Instantiate(*level, controller);
 //
 // A broken template is refused with one message naming the file and the place
@@ -68,6 +68,9 @@ struct TemplateAsset {
     std::string path;  // resource path, "Levels/level_3"
     std::string file;  // as messages name it, "Levels/level_3.json"
     TemplateObject root;
+
+    // templates::Load, for the resource cache (ResourcesCache::Load<TemplateAsset>).
+    static std::shared_ptr<TemplateAsset> Load(const std::string& path);
 };
 
 namespace templates {
@@ -75,9 +78,9 @@ namespace templates {
 // Parses the template at resource path `path` and every template it places.
 // On refusal returns null and, when `error` is given, the one message there;
 // nothing is logged.
-std::shared_ptr<const TemplateAsset> Parse(std::string_view path, std::string* error = nullptr);
+std::shared_ptr<TemplateAsset> Parse(std::string_view path, std::string* error = nullptr);
 // Parse, with a refusal written to the log.
-std::shared_ptr<const TemplateAsset> Load(std::string_view path);
+std::shared_ptr<TemplateAsset> Load(std::string_view path);
 
 // Builds the whole tree under `parent` (a root of the current scene when
 // null), sets every field and override, and only then activates it as the

@@ -60,7 +60,7 @@ std::string JsonProblem(const std::string& what) {
 
 class Parser {
 public:
-    std::shared_ptr<const TemplateAsset> ParsePath(std::string_view path) {
+    std::shared_ptr<TemplateAsset> ParsePath(std::string_view path) {
         auto file = resources::Find(path, {".json"});
         if (!file)
             throw Refusal{"no template \"" + std::string(path) + "\" under the asset folders"};
@@ -79,8 +79,7 @@ private:
         return p.extension() == ".json" ? p.replace_extension().generic_string() : path;
     }
 
-    std::shared_ptr<const TemplateAsset> ParseFile(const std::string& path,
-                                                   const std::string& file) {
+    std::shared_ptr<TemplateAsset> ParseFile(const std::string& path, const std::string& file) {
         std::string key = std::filesystem::weakly_canonical(file).string();
         if (auto it = done_.find(key); it != done_.end()) return it->second;
 
@@ -298,16 +297,16 @@ private:
     }
 
     // Parsed in this run, by file, so that a template placed many times is read once.
-    std::map<std::string, std::shared_ptr<const TemplateAsset>> done_;
+    std::map<std::string, std::shared_ptr<TemplateAsset>> done_;
     // The same by the path a template gave, which spares the file look-up.
-    std::map<std::string, std::shared_ptr<const TemplateAsset>> byPath_;
+    std::map<std::string, std::shared_ptr<TemplateAsset>> byPath_;
     // The files being read, outermost first (file, resource path): a cycle shows here.
     std::vector<std::pair<std::string, std::string>> loading_;
 };
 
 }  // namespace
 
-std::shared_ptr<const TemplateAsset> Parse(std::string_view path, std::string* error) {
+std::shared_ptr<TemplateAsset> Parse(std::string_view path, std::string* error) {
     try {
         return Parser().ParsePath(path);
     } catch (const Refusal& r) {
@@ -316,7 +315,7 @@ std::shared_ptr<const TemplateAsset> Parse(std::string_view path, std::string* e
     }
 }
 
-std::shared_ptr<const TemplateAsset> Load(std::string_view path) {
+std::shared_ptr<TemplateAsset> Load(std::string_view path) {
     std::string error;
     auto asset = Parse(path, &error);
     if (!asset) log::Error("{}", error);
@@ -324,3 +323,11 @@ std::shared_ptr<const TemplateAsset> Load(std::string_view path) {
 }
 
 }  // namespace engine::templates
+
+namespace engine {
+
+std::shared_ptr<TemplateAsset> TemplateAsset::Load(const std::string& path) {
+    return templates::Load(path);
+}
+
+}  // namespace engine
