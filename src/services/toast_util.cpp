@@ -11,7 +11,7 @@
 void ToastUtil::ShowMessage(const std::string& msg, Position position, float time) {
     if (!useToastUtil) return;
     if (auto* old = currentClone.get()) engine::Engine::Current().scene().DestroyImmediate(old);
-    auto asset = ResourcesCache::Load<const engine::TemplateAsset>("ToastUtil/Message");
+    auto asset = ResourcesCache::Load<engine::TemplateAsset>("ToastUtil/Message");
     engine::GameObject* clone = asset ? engine::templates::Instantiate(*asset, nullptr) : nullptr;
     if (!clone) {
         engine::log::Warning("toast \"{}\" not shown: no toast template", msg);

@@ -3,27 +3,14 @@
 // this cache, which is never emptied: each resource is read from storage at
 // most once per run, and a path that held nothing keeps answering nothing.
 //
-// A resource type T provides `static std::shared_ptr<T> Load(const std::string& path)`,
-// or a ResourceLoader<T> specialisation says how it loads.
+// A resource type T provides `static std::shared_ptr<T> Load(const std::string& path)`
+// (templates, sounds and pictures all do).
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
 
 #include "platform/engine/log.h"
-#include "platform/engine/templates.h"
-
-template <class T>
-struct ResourceLoader {
-    static std::shared_ptr<T> Load(const std::string& path) { return T::Load(path); }
-};
-// Level, toast and pool templates.
-template <>
-struct ResourceLoader<const engine::TemplateAsset> {
-    static std::shared_ptr<const engine::TemplateAsset> Load(const std::string& path) {
-        return engine::templates::Load(path);
-    }
-};
 
 class ResourcesCache {
 public:
@@ -32,7 +19,7 @@ public:
         auto& cache = resourceCache();
         auto it = cache.find(path);
         if (it == cache.end()) {
-            Entry e{std::type_index(typeid(T)), std::const_pointer_cast<void>(std::static_pointer_cast<const void>(ResourceLoader<T>::Load(path)))};
+            Entry e{std::type_index(typeid(T)), T::Load(path)};
             it = cache.emplace(path, std::move(e)).first;
         }
         if (it->second.type != std::type_index(typeid(T))) {
