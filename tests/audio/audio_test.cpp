@@ -67,10 +67,33 @@ TEST_F(AudioTest, GeneratedWavLoadsWithAndWithoutTheMixer) {
         EXPECT_NEAR(clip->length(), 0.5f, 0.005f);
         EXPECT_EQ(clip->samples().size() % 2, 0u);
         int16_t loudest = 0;
-        for (int16_t s : clip->samples()) loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(s)));
+        for (int16_t s : clip->samples())
+            loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(s)));
         EXPECT_GT(loudest, 7000);
         // A clip in use is shared, not decoded twice.
         EXPECT_EQ(AudioClip::Load("Sounds/tone_half"), clip);
+    }
+}
+
+TEST_F(AudioTest, OggClipIsDecodedByTheMixerAndOnlyFoundWithoutOne) {
+    for (const auto& drivers : {kDummy, kNoDevice}) {
+        SCOPED_TRACE(drivers[0]);
+        World w(drivers);
+        auto clip = AudioClip::Load("Sounds/chime");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(std::filesystem::path(clip->file()).extension(), ".ogg");
+        EXPECT_EQ(clip->decoded(), w.audio->mixerOpen());
+        if (clip->decoded()) {
+            EXPECT_NEAR(clip->length(), 0.25f, 0.005f);
+        } else {
+            // Known to exist, but without samples it plays for no time.
+            EXPECT_EQ(clip->length(), 0.0f);
+            AudioSource* s = w.Source("sfx", "Sounds/chime", false);
+            s->Play();
+            EXPECT_TRUE(s->isPlaying());
+            w.engine.Frame();
+            EXPECT_FALSE(s->isPlaying());
+        }
     }
 }
 
@@ -100,9 +123,11 @@ TEST_F(AudioTest, TemplateFieldsOfTheSource) {
     ASSERT_NE(type, nullptr);
     std::vector<std::pair<std::string, std::string>> fields;
     for (const auto& f : type->fields) fields.emplace_back(f.name, f.kind);
-    EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{
-                          {"clip", "audio clip"}, {"volume", "float"}, {"loop", "bool"},
-                          {"playOnAwake", "bool"}, {"mute", "bool"}}));
+    EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{{"clip", "audio clip"},
+                                                                        {"volume", "float"},
+                                                                        {"loop", "bool"},
+                                                                        {"playOnAwake", "bool"},
+                                                                        {"mute", "bool"}}));
 
     struct NoReferences : engine::FieldContext {
         engine::GameObject* ResolveObject(const std::string& ref) override {
@@ -182,8 +207,9 @@ TEST_F(AudioTest, SourceStatesAreTheSameWithAndWithoutADevice) {
         AudioSource* s = w.Source("sfx", "Sounds/tone_half", false);
         std::vector<std::string> states;
         auto note = [&](const char* step) {
-            states.push_back(fmt::format("{}: playing {} paused {} voices {} time {:.3f}", step, s->isPlaying(),
-                                         s->isPaused(), w.VoicesOf(s).size(), s->time()));
+            states.push_back(fmt::format("{}: playing {} paused {} voices {} time {:.3f}", step,
+                                         s->isPlaying(), s->isPaused(), w.VoicesOf(s).size(),
+                                         s->time()));
         };
         s->Play();
         note("play");

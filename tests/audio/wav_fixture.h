@@ -40,6 +40,7 @@ inline void WriteWav(const std::string& file, int rate, int channels, int frames
 // The sounds every audio test uses, written once per test program:
 //   "Sounds/tone_half"  0.5 s, 22050 Hz mono (converted on load)
 //   "Sounds/tone_long"  3 s, 44100 Hz stereo
+//   "Sounds/chime"      0.25 s Ogg Vorbis, 22050 Hz mono (tests/audio/fixtures)
 //   "Sounds/garbage", "Sounds/empty", "Sounds/cut": .wav files that are not sounds
 class SoundAssets {
 public:
@@ -57,7 +58,11 @@ private:
         WriteWav(sounds + "/tone_long.wav", 44100, 2, 3 * 44100);
         std::ofstream(sounds + "/garbage.wav", std::ios::binary) << std::string(512, '\x5a');
         std::ofstream(sounds + "/empty.wav", std::ios::binary);
-        std::ofstream(sounds + "/cut.wav", std::ios::binary) << std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
+        std::ofstream(sounds + "/cut.wav", std::ios::binary)
+            << std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
+        std::filesystem::copy_file(
+            std::filesystem::path(__FILE__).parent_path() / "fixtures" / "chime.ogg",
+            sounds + "/chime.ogg");
         engine::resources::AddRoot(root());
     }
     TempDir dir_;

@@ -1,9 +1,6 @@
 // Device services: data folder, addresses, reachability, vibration, frame rate.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -91,7 +88,8 @@ TEST(Device, OnlyWebAndMailAddressesAreOpened) {
         {"mailto:nobody", false},
         {"--help", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(device::IsOpenableAddress(c.address), c.openable) << c.address;
+    for (const auto& c : cases)
+        EXPECT_EQ(device::IsOpenableAddress(c.address), c.openable) << c.address;
     EXPECT_FALSE(device::IsOpenableAddress("https://example.com/" + std::string(3000, 'a')));
 }
 
@@ -148,8 +146,9 @@ TEST(Device, PackageIdentifierReachabilityVibrationAndFrameRate) {
     EXPECT_EQ(device::PackageIdentifier(), "com.example.test");
     device::SetPackageIdentifier("com.handhold.game");
 
-    for (auto r : {device::Reachability::NotReachable, device::Reachability::ReachableViaCarrierDataNetwork,
-                   device::Reachability::ReachableViaLocalAreaNetwork}) {
+    for (auto r :
+         {device::Reachability::NotReachable, device::Reachability::ReachableViaCarrierDataNetwork,
+          device::Reachability::ReachableViaLocalAreaNetwork}) {
         device::SetReachabilityOverride(r);
         EXPECT_EQ(device::InternetReachability(), r);
     }

@@ -1,6 +1,9 @@
 // Desktop (Linux) implementation of the device services.
 #include "platform/engine/device.h"
 
+#include <SDL2/SDL_error.h>
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -16,10 +19,6 @@
 #include <filesystem>
 #include <mutex>
 #include <vector>
-
-#include <SDL2/SDL_error.h>
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -76,13 +75,15 @@ bool IsDigits(std::string_view s) {
 // The host of an http(s) address: a name, an IPv4 address or a bracketed
 // IPv6 address, with an optional port.
 bool ValidAuthority(std::string_view authority) {
-    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
     std::string_view host = authority;
     if (!host.empty() && host.front() == '[') {
         size_t close = host.find(']');
         if (close == std::string_view::npos || close == 1) return false;
         for (char c : host.substr(1, close - 1))
-            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return false;
+            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'))
+                return false;
         std::string_view rest = host.substr(close + 1);
         return rest.empty() || (rest.front() == ':' && IsDigits(rest.substr(1)));
     }
@@ -101,7 +102,8 @@ bool ValidAuthority(std::string_view authority) {
 // The opener's full path, looked up on PATH like a shell would, so that the
 // child needs nothing but execv.
 std::string ResolveProgram(const std::string& program) {
-    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0 ? program : "";
+    if (program.find('/') != std::string::npos)
+        return access(program.c_str(), X_OK) == 0 ? program : "";
     const char* path = std::getenv("PATH");
     std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     while (true) {
@@ -165,7 +167,8 @@ bool Routable(const sockaddr* addr) {
     }
     if (addr->sa_family == AF_INET6) {
         const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr;
-        return !IN6_IS_ADDR_LOOPBACK(&a) && !IN6_IS_ADDR_LINKLOCAL(&a) && !IN6_IS_ADDR_UNSPECIFIED(&a);
+        return !IN6_IS_ADDR_LOOPBACK(&a) && !IN6_IS_ADDR_LINKLOCAL(&a) &&
+               !IN6_IS_ADDR_UNSPECIFIED(&a);
     }
     return false;
 }
@@ -192,7 +195,8 @@ bool SetDataDir(const std::string& dir) {
     fs::path absolute = fs::absolute(dir, ec);
     if (!ec) fs::create_directories(absolute, ec);
     if (ec || !fs::is_directory(absolute)) {
-        log::Error("cannot use \"{}\" as the data folder: {}", dir, ec ? ec.message() : "not a folder");
+        log::Error("cannot use \"{}\" as the data folder: {}", dir,
+                   ec ? ec.message() : "not a folder");
         return false;
     }
     s.dataDir = absolute.lexically_normal().string();
@@ -237,7 +241,8 @@ bool IsOpenableAddress(std::string_view address) {
 
 bool OpenAddress(const std::string& address) {
     if (!IsOpenableAddress(address)) {
-        log::Warning("refused to open \"{}\": only http, https and mailto addresses are opened", address);
+        log::Warning("refused to open \"{}\": only http, https and mailto addresses are opened",
+                     address);
         return false;
     }
     std::string opener;
@@ -252,7 +257,8 @@ bool OpenAddress(const std::string& address) {
         return false;
     }
     if (int e = Spawn(program, address); e != 0) {
-        log::Warning("cannot open \"{}\": {} did not start ({})", address, program, std::strerror(e));
+        log::Warning("cannot open \"{}\": {} did not start ({})", address, program,
+                     std::strerror(e));
         return false;
     }
     log::Info("opened address {}", address);
@@ -277,7 +283,8 @@ Reachability InternetReachability() {
     for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
         if (!i->ifa_addr) continue;
         unsigned flags = i->ifa_flags;
-        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) up = Routable(i->ifa_addr);
+        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK))
+            up = Routable(i->ifa_addr);
     }
     freeifaddrs(list);
     // A desktop's network is its local area network; carriers are for phones.
@@ -295,7 +302,9 @@ void Vibrate() {
     log::Info("vibrate");
 }
 
-int VibrateCount() { return state().vibrations.load(); }
+int VibrateCount() {
+    return state().vibrations.load();
+}
 
 void SetTargetFrameRate(int fps) {
     if (!Engine::HasCurrent()) {
@@ -305,6 +314,8 @@ void SetTargetFrameRate(int fps) {
     Engine::Current().targetFrameRate = fps > 0 ? fps : kDefaultFrameRate;
 }
 
-int TargetFrameRate() { return Engine::HasCurrent() ? Engine::Current().targetFrameRate : kDefaultFrameRate; }
+int TargetFrameRate() {
+    return Engine::HasCurrent() ? Engine::Current().targetFrameRate : kDefaultFrameRate;
+}
 
 }  // namespace engine::device

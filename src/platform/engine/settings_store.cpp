@@ -1,11 +1,11 @@
 #include "platform/engine/settings_store.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
-
-#include <sqlite3.h>
 
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
@@ -22,7 +22,8 @@ constexpr const char* kMemory = ":memory:";
 // table never turns the text "12" into a number or 5.0 into 5, so the type a
 // value was written with is the type it reads back with.
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, "
+    "WITHOUT ROWID";
 
 // Results that mean the file itself is unusable, as opposed to a folder that
 // cannot be written or a full disk.
@@ -83,11 +84,14 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
     OpenOrRecover();
 }
 
-SettingsStore::~SettingsStore() { Disconnect(); }
+SettingsStore::~SettingsStore() {
+    Disconnect();
+}
 
 bool SettingsStore::Connect(const std::string& file, std::string& error, int& code) {
-    code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+    code =
+        sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int rc) {
         code = rc;
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -99,14 +103,19 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
     // A write-ahead log with a full sync at every commit: each write is one
     // append and one fsync of the log, and a commit that returned is on disk
     // even if the device loses power right after.
-    if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+    if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return fail(rc);
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return fail(rc);
 
     sqlite3_stmt* check = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
-    std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    std::string verdict =
+        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return fail(rc);
     if (verdict != "ok") {
@@ -115,14 +124,16 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
         return false;
     }
 
-    if (int rc2 = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr); rc2 != SQLITE_OK) return fail(rc2);
+    if (int rc2 = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr); rc2 != SQLITE_OK)
+        return fail(rc2);
     const struct {
         sqlite3_stmt** stmt;
         const char* sql;
     } statements[] = {
         {&get_, "SELECT value FROM settings WHERE key = ?1"},
-        {&set_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&set_,
+         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&delete_, "DELETE FROM settings WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM settings"},
     };
@@ -172,12 +183,13 @@ void SettingsStore::OpenOrRecover() {
     Disconnect();
     if (IsDamage(code) && persistent_) {
         std::string moved = MoveAside();
-        log::Error("settings store {} is damaged ({}); moved it to {} and started a fresh store", path_, error,
-                   moved);
+        log::Error("settings store {} is damaged ({}); moved it to {} and started a fresh store",
+                   path_, error, moved);
         if (Connect(path_, error, code)) return;
         Disconnect();
     }
-    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run", path_, error);
+    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run",
+               path_, error);
     persistent_ = false;
     if (!Connect(kMemory, error, code)) {
         // Only when out of memory; every call then reads defaults and writes nothing.
@@ -189,13 +201,14 @@ void SettingsStore::OpenOrRecover() {
 void SettingsStore::Recover(const std::string& error) {
     Disconnect();
     std::string moved = MoveAside();
-    log::Error("settings store {} became damaged ({}); moved it to {} and started a fresh store", path_, error,
-               moved);
+    log::Error("settings store {} became damaged ({}); moved it to {} and started a fresh store",
+               path_, error, moved);
     std::string openError;
     int code = SQLITE_OK;
     if (Connect(path_, openError, code)) return;
     Disconnect();
-    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run", path_, openError);
+    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run",
+               path_, openError);
     persistent_ = false;
     if (!Connect(kMemory, openError, code)) Disconnect();
 }
@@ -235,7 +248,8 @@ bool SettingsStore::Lookup(std::string_view key, Value& out) {
                         out.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(get_, 0)),
                                         static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
                         break;
-                    default: out.kind = Kind::Other;
+                    default:
+                        out.kind = Kind::Other;
                 }
                 rc = SQLITE_DONE;
             }
@@ -250,12 +264,19 @@ void SettingsStore::Write(std::string_view key, const Value& v) {
         [&] {
             BindKey(set_, key);
             switch (v.kind) {
-                case Kind::Integer: sqlite3_bind_int64(set_, 2, v.integer); break;
-                case Kind::Real: sqlite3_bind_double(set_, 2, v.real); break;
-                case Kind::Text:
-                    sqlite3_bind_text(set_, 2, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+                case Kind::Integer:
+                    sqlite3_bind_int64(set_, 2, v.integer);
                     break;
-                case Kind::Other: sqlite3_bind_null(set_, 2); break;
+                case Kind::Real:
+                    sqlite3_bind_double(set_, 2, v.real);
+                    break;
+                case Kind::Text:
+                    sqlite3_bind_text(set_, 2, v.text.data(), static_cast<int>(v.text.size()),
+                                      SQLITE_STATIC);
+                    break;
+                case Kind::Other:
+                    sqlite3_bind_null(set_, 2);
+                    break;
             }
             return Done(set_, sqlite3_step(set_));
         },
@@ -336,8 +357,12 @@ void SettingsStore::DeleteAll() {
 
 void SettingsStore::Save() {
     std::lock_guard lock(mutex_);
-    Execute([&] { return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); },
-            "saving");
+    Execute(
+        [&] {
+            return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                             nullptr);
+        },
+        "saving");
 }
 
 SettingsStore& SettingsStore::Open(const std::string& path) {

@@ -1,10 +1,10 @@
 #include "platform/engine/audio/audio.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/log.h"
@@ -20,7 +20,9 @@ constexpr int kBufferFrames = 1024;
 // The mixer is one per process; the Audio that opened it.
 Audio* g_mixerOwner = nullptr;
 
-float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -41,17 +43,22 @@ Audio::~Audio() {
     }
 }
 
-Audio* Audio::Current() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Audio>() : nullptr; }
+Audio* Audio::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Audio>() : nullptr;
+}
 
 void Audio::OpenMixer() {
     if (g_mixerOwner) {
-        log::Warning("audio: the mixer belongs to another engine; this one keeps its sources' states unheard");
+        log::Warning(
+            "audio: the mixer belongs to another engine; this one keeps its sources' states "
+            "unheard");
         return;
     }
     std::vector<std::string> drivers = config_.drivers;
     if (drivers.empty()) {
         bool windowed = Engine::HasCurrent() && !Engine::Current().headless();
-        drivers = windowed ? std::vector<std::string>{"", "dummy"} : std::vector<std::string>{"dummy"};
+        drivers =
+            windowed ? std::vector<std::string>{"", "dummy"} : std::vector<std::string>{"dummy"};
     }
     std::string failures;
     for (const std::string& d : drivers) {
@@ -61,15 +68,17 @@ void Audio::OpenMixer() {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, d.c_str(), SDL_HINT_OVERRIDE);
         std::string label = d.empty() ? "default device" : "\"" + d + "\"";
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            failures += fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, SDL_GetError());
+            failures +=
+                fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, SDL_GetError());
             continue;
         }
         Mix_Init(MIX_INIT_OGG);
         // No changes allowed: SDL converts for the device, and every clip is
         // decoded once into this one format.
-        if (Mix_OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels, kBufferFrames, nullptr,
-                                0) != 0) {
-            failures += fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, Mix_GetError());
+        if (Mix_OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels,
+                                kBufferFrames, nullptr, 0) != 0) {
+            failures +=
+                fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, Mix_GetError());
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             continue;
@@ -93,8 +102,8 @@ void Audio::OpenMixer() {
     if (!failures.empty())
         log::Warning("audio: no sound device ({}); playing silently on \"{}\"", failures, driver_);
     else
-        log::Info("audio: {} at {} Hz, {} channels{}", driver_, AudioClip::kFrequency, config_.channels,
-                  silent() ? ", silent" : "");
+        log::Info("audio: {} at {} Hz, {} channels{}", driver_, AudioClip::kFrequency,
+                  config_.channels, silent() ? ", silent" : "");
 }
 
 void Audio::PauseAll(bool paused) {
@@ -156,7 +165,8 @@ void Audio::EndFrame() {
     for (auto& v : voices_) ApplyVolume(*v);
 }
 
-void Audio::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot, float volumeScale) {
+void Audio::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot,
+                  float volumeScale) {
     auto v = std::make_unique<Voice>();
     v->id = nextId_++;
     v->owner = &source;
@@ -191,12 +201,14 @@ void Audio::StartOnDevice(Voice& v, bool loop) {
     }
     if (channel < 0) {
         if (!warnedFull_)
-            log::Warning("audio: all {} mixing channels are busy; \"{}\" is not heard", channelCount(), v.clip->name());
+            log::Warning("audio: all {} mixing channels are busy; \"{}\" is not heard",
+                         channelCount(), v.clip->name());
         warnedFull_ = true;
         v.channel = -1;
         return;
     }
-    if (static_cast<size_t>(channel) >= channelOwner_.size()) channelOwner_.resize(static_cast<size_t>(channel) + 1, 0);
+    if (static_cast<size_t>(channel) >= channelOwner_.size())
+        channelOwner_.resize(static_cast<size_t>(channel) + 1, 0);
     channelOwner_[static_cast<size_t>(channel)] = v.id;
     v.channel = channel;
     v.deviceLooping = loop;

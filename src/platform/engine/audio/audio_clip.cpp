@@ -1,12 +1,12 @@
 #include "platform/engine/audio/audio_clip.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -29,8 +29,9 @@ Cache& cache() {
 bool MixerOpenInClipFormat() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    return Mix_QuerySpec(&frequency, &format, &channels) == 1 && frequency == AudioClip::kFrequency &&
-           format == AUDIO_S16SYS && channels == AudioClip::kChannels;
+    return Mix_QuerySpec(&frequency, &format, &channels) == 1 &&
+           frequency == AudioClip::kFrequency && format == AUDIO_S16SYS &&
+           channels == AudioClip::kChannels;
 }
 
 bool DecodeWithMixer(const std::string& file, std::vector<int16_t>& out, std::string& error) {
@@ -56,8 +57,8 @@ bool DecodeWav(const std::string& file, std::vector<int16_t>& out, std::string& 
         return false;
     }
     SDL_AudioCVT cvt;
-    int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, AudioClip::kChannels,
-                                   AudioClip::kFrequency);
+    int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                   AudioClip::kChannels, AudioClip::kFrequency);
     if (needed < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
@@ -105,7 +106,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
         return nullptr;
     };
     std::optional<std::string> file = resources::Find(path, Extensions());
-    if (!file) return refuse(fmt::format("no sound \"{}\" (no .wav or .ogg file of that name)", path));
+    if (!file)
+        return refuse(fmt::format("no sound \"{}\" (no .wav or .ogg file of that name)", path));
 
     auto& c = cache();
     std::lock_guard lock(c.mutex);

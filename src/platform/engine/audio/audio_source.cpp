@@ -6,12 +6,14 @@
 
 namespace engine {
 
+// clang-format off
 HH_COMPONENT(AudioSource, "AudioSource",
-             .Field("clip", &AudioSource::clip)
-             .Field("volume", &AudioSource::volume)
-             .Field("loop", &AudioSource::loop)
-             .Field("playOnAwake", &AudioSource::playOnAwake)
-             .Field("mute", &AudioSource::mute));
+    .Field("clip", &AudioSource::clip)
+    .Field("volume", &AudioSource::volume)
+    .Field("loop", &AudioSource::loop)
+    .Field("playOnAwake", &AudioSource::playOnAwake)
+    .Field("mute", &AudioSource::mute));
+// clang-format on
 
 namespace {
 Audio* AudioFor(const AudioSource& source) {
@@ -19,8 +21,9 @@ Audio* AudioFor(const AudioSource& source) {
     static bool warned = false;
     if (!audio && !warned) {
         warned = true;
-        log::Warning("audio: the engine has no Audio subsystem; \"{}\" and every other source stay silent",
-                     source.gameObject() ? source.name() : std::string("?"));
+        log::Warning(
+            "audio: the engine has no Audio subsystem; \"{}\" and every other source stay silent",
+            source.gameObject() ? source.name() : std::string("?"));
     }
     return audio;
 }
@@ -58,7 +61,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
     Audio* audio = AudioFor(*this);
     if (!audio || !oneShotClip) return;
     if (!isActiveAndEnabled()) {
-        log::Warning("audio: cannot play \"{}\" on the disabled audio source of \"{}\"", oneShotClip->name(), name());
+        log::Warning("audio: cannot play \"{}\" on the disabled audio source of \"{}\"",
+                     oneShotClip->name(), name());
         return;
     }
     audio->Start(*this, oneShotClip, true, volumeScale);
@@ -84,8 +88,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine
