@@ -38,7 +38,8 @@ void BM_SetInt(benchmark::State& state) {
     for (auto _ : state) file.store().SetInt("CoinKey", ++value);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SetInt);
+// Wall time: the sync waits on the disk, not the CPU.
+BENCHMARK(BM_SetInt)->UseRealTime();
 
 void BM_GetInt(benchmark::State& state) {
     StoreFile file;
