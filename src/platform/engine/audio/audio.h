@@ -43,7 +43,7 @@ struct VoiceState {
     float position = 0;     // seconds into the clip
     float volume = 0;       // what it should sound at, 0 to 1
     int channel = -1;       // mixer channel, -1 without one
-    int deviceVolume = -1;  // the mixer channel's volume, 0 to 128
+    int deviceVolume = -1;  // the volume the mixer plays it at, 0 to 128
     bool devicePaused = false;
 };
 
