@@ -213,3 +213,31 @@ TEST_F(SkeletonFiles, AMissingOrBrokenFileIsReportedOnce) {
     EXPECT_NE(text.find("broken.json: bones[0].parent: unknown bone \"nowhere\""), std::string::npos) << text;
     EXPECT_NE(text.find("skeleton \"Skeletons/missing\" not found"), std::string::npos) << text;
 }
+
+// Both examples of the documented format (the annotated one and the complete
+// one) must stay files the runtime reads without a word of complaint.
+TEST(SkeletonData, TheDocumentedExamplesAreValidFiles) {
+    // This file is tests/skeleton/ of the source tree.
+    auto docs = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs";
+    auto text = engine::resources::ReadText((docs / "skeleton-format.md").string());
+    ASSERT_TRUE(text);
+    std::vector<std::string> blocks;
+    for (size_t pos = 0; (pos = text->find("\n```", pos)) != std::string::npos;) {
+        size_t body = text->find('\n', pos + 1) + 1;
+        size_t end = text->find("\n```", body);
+        std::string block = text->substr(body, end - body);
+        if (!block.empty() && block[0] == '{') blocks.push_back(block);
+        pos = end + 4;
+    }
+    ASSERT_EQ(blocks.size(), 2u);
+    LogCapture log;
+    auto annotated = ParseSkeletonData(blocks[0], "annotated example");
+    auto complete = ParseSkeletonData(blocks[1], "complete example");
+    EXPECT_TRUE(log.lines().empty()) << log.Text(Level::Error) << log.Text(Level::Warning);
+    ASSERT_TRUE(annotated);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(annotated->name, "head");
+    EXPECT_FLOAT_EQ(annotated->FindAnimation("z-win1")->duration, 1.0f);
+    EXPECT_FLOAT_EQ(complete->FindAnimation("z-04-be")->duration, 1.6f);
+    EXPECT_EQ(complete->bones.size(), 4u);
+}
