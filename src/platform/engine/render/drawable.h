@@ -62,7 +62,7 @@ struct UvRect {
 // pixels are restored, except a render texture's, which its owner redraws.
 class Texture {
 public:
-    virtual ~Texture() = default;
+    virtual ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -75,14 +75,25 @@ public:
     int sourceHeight() const { return sourceHeight_; }
 
 protected:
-    Texture() = default;
+    Texture();
+
+private:
+    friend class RenderDevice;
+    struct DeviceData;  // the device's side of the texture, owned here
     int width_ = 0, height_ = 0;
     int sourceWidth_ = 0, sourceHeight_ = 0;
+    std::unique_ptr<DeviceData> device_;
 };
 
 // A texture that can be drawn into (Renderer::RenderInto), e.g. a video panel.
 class RenderTexture : public Texture {
-protected:
+public:
+    // True when the device lost the drawing (fullscreen switch, driver
+    // reset) and it must be drawn again; cleared by the next RenderInto.
+    bool contentLost() const;
+
+private:
+    friend class RenderDevice;
     RenderTexture() = default;
 };
 
@@ -114,6 +125,9 @@ public:
     // image is shown clearly larger. A PNG comes at its own size. A path that
     // names no image gives nullptr and one warning, the first time only.
     virtual Texture* GetTexture(const std::string& resourcePath, int pixelW = 0, int pixelH = 0) = 0;
+    // The size the image at a resource path declares (see Texture::sourceWidth),
+    // without rasterising it; (0, 0) when there is no such image (warned as above).
+    virtual Vec2 ImageSize(const std::string& resourcePath) = 0;
 
     // A texture from RGBA pixels (bytes r, g, b, a; `pitch` bytes per row,
     // 0 for tightly packed), e.g. rendered text or a video frame.
