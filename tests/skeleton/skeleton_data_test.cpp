@@ -1,7 +1,4 @@
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +6,7 @@
 #include "platform/skeleton/skeleton_data.h"
 #include "skeleton/log_capture.h"
 #include "skeleton/puppet_fixture.h"
+#include "skeleton/skeleton_files.h"
 
 using engine::log::Level;
 using skeleton::ParseSkeletonData;
@@ -162,26 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
-
-// Skeleton files at resource paths, in a folder of the test's own.
-class SkeletonFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("hh_skeleton_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_ / "Skeletons");
-        engine::resources::AddRoot(root_.string());
-        skeleton::ClearSkeletonDataCache();
-    }
-    void TearDown() override {
-        skeleton::ClearSkeletonDataCache();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    void Write(const std::string& path, const std::string& text) {
-        std::ofstream(root_ / (path + ".json")) << text;
-    }
-    std::filesystem::path root_;
-};
 
 TEST_F(SkeletonFiles, AResourcePathIsReadOnceAndShared) {
     Write("Skeletons/puppet", kPuppetJson);
