@@ -253,3 +253,14 @@ TEST_F(PuppetState, HigherTracksWinOnWhatTheyKey) {
     EXPECT_EQ(FaceAttachment(), "face_normal");
     EXPECT_FLOAT_EQ(BodyY(), 1.0f);
 }
+
+TEST(TrackEntryLife, AnEntryKeepsItsAnimationAfterTheStateAndDataAreGone) {
+    skeleton::TrackEntryPtr entry;
+    {
+        AnimationState state(skeleton::ParseSkeletonData(kPuppetJson, "puppet.json"));
+        entry = state.SetAnimation(0, "nod", true);
+    }
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->animationName(), "nod");
+    EXPECT_FLOAT_EQ(entry->animation().duration, 1.0f);
+}

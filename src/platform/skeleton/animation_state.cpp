@@ -39,6 +39,15 @@ AnimationState::Track* AnimationState::TrackAt(int track) {
     return &tracks_[track];
 }
 
+TrackEntryPtr AnimationState::NewEntry(int track, const Animation* animation, bool loop) const {
+    auto entry = std::make_shared<TrackEntry>();
+    entry->data_ = data_;
+    entry->animation_ = animation;
+    entry->track_ = track;
+    entry->loop_ = loop;
+    return entry;
+}
+
 void AnimationState::Interrupt(Track& track) {
     if (track.current) track.current->interrupted_ = true;
     for (auto& e : track.queue) e->interrupted_ = true;
@@ -51,10 +60,7 @@ TrackEntryPtr AnimationState::SetAnimation(int track, std::string_view name, boo
     if (!anim) return nullptr;
     Track& t = *TrackAt(track);
     Interrupt(t);
-    auto entry = std::make_shared<TrackEntry>();
-    entry->animation_ = anim;
-    entry->track_ = track;
-    entry->loop_ = loop;
+    auto entry = NewEntry(track, anim, loop);
     t.current = entry;
     return entry;
 }
@@ -63,10 +69,7 @@ TrackEntryPtr AnimationState::AddAnimation(int track, std::string_view name, boo
     const Animation* anim = Find(track, name, "queued");
     if (!anim) return nullptr;
     Track& t = *TrackAt(track);
-    auto entry = std::make_shared<TrackEntry>();
-    entry->animation_ = anim;
-    entry->track_ = track;
-    entry->loop_ = loop;
+    auto entry = NewEntry(track, anim, loop);
     if (!t.current) {
         entry->delay_ = std::max(delay, 0.0f);
         t.current = entry;

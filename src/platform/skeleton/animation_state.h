@@ -43,6 +43,8 @@ public:
 
 private:
     friend class AnimationState;
+    // Keeps the animation alive for as long as anyone holds the entry.
+    std::shared_ptr<const SkeletonData> data_;
     const Animation* animation_ = nullptr;
     int track_ = 0;
     bool loop_ = false;
@@ -120,6 +122,7 @@ private:
 
     const Animation* Find(int track, std::string_view name, const char* verb) const;
     Track* TrackAt(int track);
+    TrackEntryPtr NewEntry(int track, const Animation* animation, bool loop) const;
     void Advance(Track& track, float dt);
     void Completions(const TrackEntryPtr& entry, float from, float to);
     void Interrupt(Track& track);
