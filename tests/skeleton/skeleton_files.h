@@ -27,6 +27,11 @@ protected:
         std::filesystem::remove_all(root_, ec);
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / (path + ".json")) << text; }
+    // Any other resource, `file` with its extension ("Pieces/red.svg").
+    void WriteFile(const std::string& file, const std::string& text) {
+        std::filesystem::create_directories((root_ / file).parent_path());
+        std::ofstream(root_ / file) << text;
+    }
 
     std::filesystem::path root_;
 };
