@@ -62,9 +62,8 @@ void BM_SkeletonUpdateApply(benchmark::State& st) {
         benchmark::DoNotOptimize(f.skeleton.bones().back().world);
     }
     st.counters["bones"] = static_cast<double>(f.skeleton.bones().size());
-    // How many such skeletons one millisecond of a frame animates.
-    st.counters["skeletons_per_ms"] =
-        benchmark::Counter(static_cast<double>(st.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+    // Skeletons animated per second of processor time (a thousandth of it per millisecond of a frame).
+    st.counters["skeletons"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SkeletonUpdateApply);
 
