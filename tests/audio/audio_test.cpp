@@ -133,6 +133,7 @@ TEST_F(AudioTest, TemplateFieldsOfTheSource) {
         engine::GameObject* ResolveObject(const std::string& ref) override {
             throw engine::FieldError("no object " + ref);
         }
+        engine::Component* ResolveComponent(const std::string&) override { return nullptr; }
     } context;
     World w(kDummy);
     auto* source = engine::CreateObject("music")->AddComponent<AudioSource>();
