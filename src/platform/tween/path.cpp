@@ -8,6 +8,11 @@ using engine::Vec3;
 
 CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int resolution)
     : points_(std::move(points)), resolution_(std::max(1, resolution)) {
+    // Between two equal points the spline would loop out and back; such a
+    // point is kept once (the hint hand starts on its line's first point).
+    points_.erase(std::unique(points_.begin(), points_.end(),
+                              [](const Vec3& a, const Vec3& b) { return Vec3::Distance(a, b) < 1e-6f; }),
+                  points_.end());
     int segments = segmentCount();
     lengths_.reserve(static_cast<size_t>(segments * resolution_ + 1));
     lengths_.push_back(0);

@@ -6,7 +6,8 @@
 // length and then evaluated exactly on the spline, so the path passes through
 // every point and a linear tween along it moves at a constant speed. The
 // curve leaves the first point and reaches the last as if the path went on
-// straight beyond them. All three coordinates follow the spline.
+// straight beyond them. All three coordinates follow the spline. A point equal
+// to the one before it is dropped: it would make the spline loop in place.
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -30,6 +31,7 @@ public:
     float Length() const { return lengths_.empty() ? 0.0f : lengths_.back(); }
     float LengthTo(int i) const;
 
+    // The points the path runs through (repeated points dropped).
     const std::vector<engine::Vec3>& points() const { return points_; }
     int segmentCount() const { return points_.size() < 2 ? 0 : static_cast<int>(points_.size()) - 1; }
     int resolution() const { return resolution_; }

@@ -182,8 +182,11 @@ bool System::GoTo(Node* n, double position, bool callbacks) {
             if (callbacks && !Fire(n, n->onStepComplete)) return false;
             if (n->loopType != LoopType::Yoyo) RewindChildren(n);
         }
+        // The time inside this loop, kept in double so long sequences stay exact.
+        double local = finished ? n->duration : std::clamp(position - loop * static_cast<double>(n->duration), 0.0,
+                                                           static_cast<double>(n->duration));
         bool backwards = n->loopType == LoopType::Yoyo && loop % 2 == 1;
-        double local = (backwards ? 1.0 - t : static_cast<double>(t)) * n->duration;
+        if (backwards) local = n->duration - local;
         if (!DriveChildren(n, local, !backwards, callbacks)) return false;
     } else {
         while (n->completedLoops < loop) {
