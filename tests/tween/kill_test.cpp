@@ -73,7 +73,7 @@ TEST_F(TweenTest, KillByIdAndByTarget) {
     bool bDone = false;
     tween::Move(a, {1, 0, 0}, 1.0f).SetId("hint");
     tween::DelayedCall(1.0f, [] {}).SetId("hint");
-    tween::Move(b, {1, 0, 0}, 0.5f).SetId(7).OnComplete([&] { bDone = true; });
+    tween::Move(b, {1, 0, 0}, 0.5f).SetId("other").OnComplete([&] { bDone = true; });
     EXPECT_EQ(tween::Kill("hint"), 2);
     EXPECT_EQ(tween::Kill("missing"), 0);
 

@@ -188,6 +188,8 @@ TEST_F(TweenTest, ValueTweensHandEveryStepToTheirCallback) {
     // Getter and setter: the start is read when the tween starts.
     engine::Vec3 camera{0, 0, -10};
     tween::To<engine::Vec3>([&] { return camera; }, [&](engine::Vec3 v) { camera = v; }, {1.2f, 0.6f, -6}, 0.5f);
+    engine::Vec2 offset{0, 0};
+    tween::To<engine::Vec2>(offset, {10, -10}, 0.5f, [&](engine::Vec2 v) { offset = v; });
     engine::Color tint{1, 0, 0, 1};
     tween::To<engine::Color>(tint, {0, 0, 1, 0}, 0.5f, [&](engine::Color c) { tint = c; }).SetEase(Ease::Linear);
     e.RunFrames(15);
@@ -195,6 +197,7 @@ TEST_F(TweenTest, ValueTweensHandEveryStepToTheirCallback) {
     EXPECT_NEAR(tint.b, 0.5f, 1e-4);
     e.RunFrames(15);
     EXPECT_EQ(camera, (engine::Vec3{1.2f, 0.6f, -6}));
+    EXPECT_EQ(offset, (engine::Vec2{10, -10}));
     EXPECT_EQ(tint, (engine::Color{0, 0, 1, 0}));
 }
 

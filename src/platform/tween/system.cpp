@@ -21,6 +21,20 @@ constexpr double kEpsilon = 1e-5;
 // Serial numbers are unique for the whole run, across engines, so a stale
 // handle never names a newer tween.
 uint64_t g_lastSerial = 0;
+// The next node and its target are fetched while this one is stepped: with
+// many tweens the loop waits on memory more than it computes.
+inline void Prefetch(const Node* next) {
+#if defined(__GNUC__)
+    if (!next) return;
+    const char* n = reinterpret_cast<const char*>(next);
+    __builtin_prefetch(n);
+    __builtin_prefetch(n + 64);
+    __builtin_prefetch(n + 128);
+    if (next->object) __builtin_prefetch(reinterpret_cast<const char*>(next->object) + 128);
+#else
+    (void)next;
+#endif
+}
 }  // namespace
 
 double Node::FullDuration() const {
@@ -99,6 +113,7 @@ void System::AfterUpdate(float dt, float unscaledDt) {
         size_t count = active_.size();
         for (size_t i = 0; i < count; ++i) {
             Node* n = active_[i];
+            Prefetch(i + 1 < count ? active_[i + 1] : nullptr);
             if (!n->alive || n->parent) continue;
             if (TargetGone(n)) {
                 KillQuietly(n);
@@ -165,9 +180,15 @@ bool System::GoTo(Node* n, double position, bool callbacks) {
         t = 1;
     } else {
         finished = false;
-        double loops = position / n->duration;
-        loop = static_cast<int>(std::floor(loops));
-        t = static_cast<float>(std::min(1.0, loops - loop));
+        double length = n->duration;
+        double loopStart = n->completedLoops * length;
+        if (position >= loopStart && position < loopStart + length) {
+            loop = n->completedLoops;  // most steps stay in the loop they were in
+        } else {
+            loop = static_cast<int>(std::floor(position / length));
+            loopStart = loop * length;
+        }
+        t = static_cast<float>(std::clamp((position - loopStart) / length, 0.0, 1.0));
     }
 
     if (loop < n->completedLoops) n->completedLoops = loop;  // played backwards by its sequence
@@ -189,18 +210,21 @@ bool System::GoTo(Node* n, double position, bool callbacks) {
         if (backwards) local = n->duration - local;
         if (!DriveChildren(n, local, !backwards, callbacks)) return false;
     } else {
+        bool fired = false;
         while (n->completedLoops < loop) {
             ++n->completedLoops;
+            fired = true;
             if (callbacks && !Fire(n, n->onStepComplete)) return false;
         }
-        if (TargetGone(n)) {
+        // The caller checked the target, unless a call-back ran since.
+        if ((fired || n->parent) && TargetGone(n)) {
             KillQuietly(Root(n));
             return false;
         }
         Apply(n, loop, t);
     }
     n->position = position;
-    if (callbacks && !Fire(n, n->onUpdate)) return false;
+    if (callbacks && n->onUpdate && !Fire(n, n->onUpdate)) return false;
 
     if (!finished) {
         n->complete = false;

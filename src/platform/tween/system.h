@@ -37,58 +37,52 @@ enum class Prop : uint8_t {
 };
 
 struct Node {
-    // Identity.
-    uint32_t slot = 0;
-    uint64_t serial = 0;  // 0 while the slot is free
-    Kind kind = Kind::Call;
-    Prop prop = Prop::Position;
-
-    // State.
+    // Read by every frame's step, kept together at the front.
     bool alive = false;
     bool started = false;   // start value read (and OnStart called)
     bool paused = false;
     bool complete = false;  // reached the end of its last loop
-    bool reached = false;   // inside a sequence: its start time has been passed
+    bool guarded = false;   // has a target whose destruction ends it
     bool ignoreTimeScale = true;
     bool autoKill = true;
-    bool relative = false;
-    bool hasFrom = false;
-    bool guarded = false;   // has a target whose destruction ends it
-    bool fromIsApplied = false;
-
-    // Timing.
-    double time = 0;  // seconds since the start of the delay (top level only)
+    Kind kind = Kind::Call;
+    Prop prop = Prop::Position;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;  // -1: endless
+    int completedLoops = 0;
     float delay = 0;
     float duration = 0;
-    int loops = 1;  // -1: endless
-    LoopType loopType = LoopType::Restart;
-    int completedLoops = 0;
+    double time = 0;       // seconds since the start of the delay (top level only)
     double position = -1;  // last position played, delay excluded
-
-    // Easing.
-    Ease ease = Ease::OutQuad;
     EaseParams easeParams{};
-    std::shared_ptr<const AnimationCurve> curve;
-
-    // Values: `from`/`to` as given, `start`/`end` once started.
-    int dims = 0;
-    float from[4] = {}, to[4] = {}, start[4] = {}, end[4] = {};
-
-    // Target.
+    float start[4] = {}, end[4] = {};  // the values, once started
+    Node* parent = nullptr;
+    engine::GameObject* object = nullptr;    // transform and path tweens
+    engine::Colorable* colorable = nullptr;  // tint tweens
     engine::Handle<engine::Object> guard;
-    engine::GameObject* object = nullptr;     // transform and path tweens
-    engine::Colorable* colorable = nullptr;   // tint tweens
+    std::shared_ptr<const AnimationCurve> curve;
+    std::function<void()> onUpdate;
+
+    // Identity: the slot in the pool and the serial number handles compare.
+    uint32_t slot = 0;
+    uint64_t serial = 0;  // 0 while the slot is free
+
+    // Less often used.
+    bool relative = false;
+    bool hasFrom = false;
+    bool reached = false;  // inside a sequence: its start time has been passed
+    int dims = 0;
+    float from[4] = {}, to[4] = {};  // as given
     RawGetter getter;
     RawSetter setter;
     std::vector<engine::Vec3> waypoints;
     int resolution = CatmullRomPath::kDefaultResolution;
     CatmullRomPath path;
-
     std::string id;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
+    std::function<void()> onStart, onStepComplete, onComplete;
 
     // Sequences: children in the order added, each with its start time.
-    Node* parent = nullptr;
     std::vector<Node*> children;
     std::vector<float> childStarts;
     float lastInsert = 0;

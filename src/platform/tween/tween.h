@@ -74,7 +74,6 @@ public:
     Derived& SetLoops(int loops, LoopType type = LoopType::Restart);
     // An id for Kill(id), Pause(id), Play(id); several tweens may share one.
     Derived& SetId(std::string id);
-    Derived& SetId(int id) { return SetId(std::to_string(id)); }
     // true: real seconds (the default); false: game seconds, stopped by a time scale of 0.
     Derived& SetUpdate(bool ignoreTimeScale);
     Derived& SetAutoKill(bool autoKill);
