@@ -17,15 +17,16 @@
 #include "platform/tween/tween.h"
 
 // Every allocation of the program is counted, so that the benchmark shows
-// whether a frame of tweens allocates.
+// whether a frame of tweens allocates. Kept out of line, so that the compiler
+// does not pair the inlined malloc and free with new and delete expressions.
 static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
+__attribute__((noinline)) void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
