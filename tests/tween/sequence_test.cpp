@@ -146,3 +146,30 @@ TEST_F(TweenTest, ASequenceWithADestroyedTargetEndsQuietly) {
     EXPECT_FALSE(called);
     EXPECT_FALSE(seq.IsActive());
 }
+
+// A replay started by a sequence's own call-back kills that sequence too:
+// nothing after the call-back runs.
+TEST_F(TweenTest, KillAllFromInsideASequenceStopsItThere) {
+    auto* o = Make("o");
+    std::vector<std::string> events;
+    auto seq = tween::NewSequence();
+    seq.AppendCallback([&] {
+           events.push_back("replay");
+           tween::KillAll();
+       })
+        .AppendCallback([&] { events.push_back("same time, after"); })
+        .Append(tween::Move(o, {1, 0, 0}, 0.1f))
+        .OnComplete([&] { events.push_back("done"); });
+    e.RunFrames(20);
+    EXPECT_EQ(events, (std::vector<std::string>{"replay"}));
+    EXPECT_EQ(Pos(o).x, 0.0f);
+
+    // Complete() runs everything to the end at once.
+    events.clear();
+    auto whole = tween::NewSequence();
+    whole.Append(tween::Move(o, {2, 0, 0}, 1.0f)).AppendCallback([&] { events.push_back("end"); });
+    whole.Complete();
+    EXPECT_EQ(events, (std::vector<std::string>{"end"}));
+    EXPECT_EQ(Pos(o).x, 2.0f);
+    EXPECT_FALSE(whole.IsActive());
+}

@@ -142,7 +142,7 @@ bool Controls<D>::IsPlaying() const {
 
 template <class D>
 bool Controls<D>::IsComplete() const {
-    Node* n = Resolve(ref_);
+    Node* n = Live(ref_);
     return n && n->complete;
 }
 

@@ -98,7 +98,9 @@ public:
 
     // Not killed (a finished tween kept by SetAutoKill(false) is still active).
     bool IsActive() const;
+    // Active, not paused and not at its end.
     bool IsPlaying() const;
+    // Active and at its end: only a tween kept by SetAutoKill(false) is ever seen so.
     bool IsComplete() const;
     // Seconds played since the start, delay excluded, loops included.
     float Elapsed() const;
