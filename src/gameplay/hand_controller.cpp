@@ -151,8 +151,8 @@ void HandController::Highlight() {
     s->gameObject()->SetActive(true);
     s->state().SetAnimation(0, "anim", false);
     engine::Handle<skeleton::SkeletonAnimation> hs = s;
-    auto listener = std::make_shared<int>(0);
-    *listener = s->state().AddCompleteListener([hs, listener](const std::string&) {
+    auto listener = std::make_shared<skeleton::ListenerId>();
+    *listener = s->state().AddCompleteListener([hs, listener](skeleton::TrackEntry&) {
         if (auto* sk = hs.get()) {
             sk->state().RemoveCompleteListener(*listener);
             sk->gameObject()->SetActive(false);
@@ -164,7 +164,7 @@ void HandController::SetRigidbodyKinematic(bool enable, float gravityScale) {
     SetPicture(kmt, 1.0f);
     if (auto* rb = rigidbody.get()) {
         rb->SetKinematic(enable);
-        rb->SetGravityScale(gravityScale);
+        rb->gravityScale = gravityScale;
     }
 }
 

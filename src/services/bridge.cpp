@@ -53,9 +53,9 @@ void Bridge::Update() {
     LogEventFirebaseOnMainThread.Drain("Bridge", [this] { return IsFirebaseReady(); });
 }
 
-void Bridge::OpenRate() { engine::device::OpenUrl(storePageUrl); }
-void Bridge::TermsOfService() { engine::device::OpenUrl(termsOfServiceUrl); }
-void Bridge::PrivacyPolicy() { engine::device::OpenUrl(privacyPolicyUrl); }
+void Bridge::OpenRate() { engine::device::OpenAddress(storePageUrl); }
+void Bridge::TermsOfService() { engine::device::OpenAddress(termsOfServiceUrl); }
+void Bridge::PrivacyPolicy() { engine::device::OpenAddress(privacyPolicyUrl); }
 
 bool Bridge::IsFirebaseReady() const {
     ServicesManager* s = ServicesManager::Instance();

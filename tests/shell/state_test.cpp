@@ -8,6 +8,7 @@
 #include "shell/state/game_manager.h"
 #include "shell/state/local_store.h"
 #include "support/temp_dir.h"
+using testing_support::TempDir;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "shell/audio/sound_manager.h"
 
-#include "platform/engine/audio/audio.h"
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/type_registry.h"
 #include "platform/tween/tween.h"
 #include "shell/core/resources_cache.h"
@@ -35,17 +36,22 @@ void SoundManager::Awake() {
 
 void SoundManager::EnsureSources() {
     // A manager created by look-up has no sources from a template: make its own.
-    if (!audioSource) audioSource = gameObject()->AddComponent<engine::AudioSource>();
+    if (!audioSource) {
+        auto* effects = gameObject()->AddComponent<engine::AudioSource>();
+        effects->playOnAwake = false;
+        audioSource = effects;
+    }
     if (!backgroundSound) {
         auto* music = gameObject()->AddComponent<engine::AudioSource>();
-        music->SetLoop(true);
+        music->loop = true;
+        music->playOnAwake = false;
         backgroundSound = music;
     }
 }
 
 void SoundManager::Start() {
-    audioSource->SetVolume(SoundEnable() ? 1.0f : 0.0f);
-    backgroundSound->SetVolume(MusicEnable() ? 1.0f : 0.0f);
+    audioSource->volume = SoundEnable() ? 1.0f : 0.0f;
+    backgroundSound->volume = MusicEnable() ? 1.0f : 0.0f;
 }
 
 void SoundManager::PlaySoundEffect(const std::string& name, float vol) {
@@ -60,11 +66,11 @@ void SoundManager::PlayBackgroundSound(const ClipList& list, bool loop) {
     if (list.empty()) return;
     auto switchClip = [this, list, loop] {
         auto clip = LoadClip(list[engine::Random::Range(0, static_cast<int>(list.size()) - 1)]);
-        backgroundSound->SetClip(clip);
-        backgroundSound->SetLoop(loop);
+        backgroundSound->clip = clip;
+        backgroundSound->loop = loop;
         backgroundSound->Play();
     };
-    if (!backgroundSound->clip()) {
+    if (!backgroundSound->clip) {
         switchClip();
         return;
     }
@@ -82,7 +88,7 @@ void SoundManager::PlayBackgroundSound(const ClipList& list, bool loop) {
 void SoundManager::TweenMusicVolume(float from, float to, float time, std::function<void()> done) {
     engine::Handle<engine::AudioSource> music = backgroundSound;
     tween::To<float>(from, to, time, [music](float v) {
-        if (auto* m = music.get()) m->SetVolume(v);
+        if (auto* m = music.get()) m->volume = v;
     }).SetTarget(gameObject()).OnComplete(std::move(done));
 }
 
@@ -93,7 +99,7 @@ void SoundManager::OpenBGMusic(bool value) {
         VolumeDown(1);
 }
 
-void SoundManager::OpenSoundEffect(bool value) { audioSource->SetVolume(value ? 1.0f : 0.0f); }
+void SoundManager::OpenSoundEffect(bool value) { audioSource->volume = value ? 1.0f : 0.0f; }
 
 void SoundManager::VolumeDown(float time) { TweenMusicVolume(1, 0, time); }
 void SoundManager::VolumeUp(float time) { TweenMusicVolume(0, 1, time); }

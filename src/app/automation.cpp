@@ -1,0 +1,103 @@
+#include "app/automation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gameplay/game_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/render/camera.h"
+#include "shell/core/input_script.h"
+
+namespace {
+
+engine::PointerEventType ToPointer(InputEvent::Kind k) {
+    switch (k) {
+        case InputEvent::Kind::Down: return engine::PointerEventType::Pressed;
+        case InputEvent::Kind::Move: return engine::PointerEventType::Moved;
+        case InputEvent::Kind::Up: return engine::PointerEventType::Released;
+    }
+    return engine::PointerEventType::Moved;
+}
+
+InputEvent::Kind ToKind(engine::PointerEventType t) {
+    switch (t) {
+        case engine::PointerEventType::Pressed: return InputEvent::Kind::Down;
+        case engine::PointerEventType::Moved: return InputEvent::Kind::Move;
+        case engine::PointerEventType::Released: return InputEvent::Kind::Up;
+    }
+    return InputEvent::Kind::Move;
+}
+
+void PrintOutcome(const char* what, float t) {
+    std::printf("outcome %s %.2f\n", what, t);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunRecordedInput(engine::Engine& e, const Options& o) {
+    std::string error;
+    auto script = InputScript::Load(o.inputFile, error);
+    if (!script) {
+        std::fprintf(stderr, "handhold: %s\n", error.c_str());
+        return 2;
+    }
+    engine::Input* input = engine::Input::Get();
+    // Until the level is loaded there is no level time to play against.
+    e.RunUntil([] { return GameController::Instance && GameController::Instance->IsPlaying; }, 600);
+    GameController* gc = GameController::Instance;
+    if (!gc || !gc->IsPlaying) {
+        std::fprintf(stderr, "handhold: no level could be loaded\n");
+        PrintOutcome("none", 0);
+        return 0;
+    }
+    double limit = o.seconds ? *o.seconds : script->lastTime() + 10.0;
+    size_t next = 0;
+    while (true) {
+        float t = gc->levelTime();
+        if (gc->lastOutcome != GameController::Outcome::None) {
+            PrintOutcome(gc->lastOutcome == GameController::Outcome::Win ? "win" : "lose", gc->lastOutcomeTime);
+            return 0;
+        }
+        if (t >= limit || (o.frames && static_cast<long>(e.frameCount) >= *o.frames)) {
+            PrintOutcome("none", t);
+            return 0;
+        }
+        // Everything due by now is seen during the next frame, in order.
+        while (next < script->events.size() && script->events[next].t <= t + 1e-6) {
+            const InputEvent& ev = script->events[next++];
+            if (input) input->InjectPointerAtWorld(ToPointer(ev.kind), ev.position);
+        }
+        e.Frame();
+    }
+}
+
+InputRecorder::InputRecorder(const std::string& file) : out_(std::fopen(file.c_str(), "w")) {}
+
+InputRecorder::~InputRecorder() {
+    if (out_) std::fclose(out_);
+}
+
+void InputRecorder::Capture() {
+    engine::Input* input = engine::Input::Get();
+    GameController* gc = GameController::Instance;
+    engine::Camera* cam = engine::Camera::main();
+    if (!out_ || !input || !gc || !cam) return;
+    // One level play per file: it ends with the first outcome.
+    if (gc->lastOutcome != GameController::Outcome::None) {
+        std::fclose(out_);
+        out_ = nullptr;
+        return;
+    }
+    if (!gc->IsPlaying) return;
+    for (const auto& pe : input->frameEvents()) {
+        InputEvent ev;
+        // The frame's events were seen at its start; a replay injects them then.
+        ev.t = std::max(0.0f, gc->levelTime() - engine::Time::deltaTime());
+        ev.kind = ToKind(pe.type);
+        ev.position = cam->ScreenToWorldPoint({pe.screenPosition.x, pe.screenPosition.y, 0}).xy();
+        std::fprintf(out_, "%s\n", InputScript::Line(ev).c_str());
+    }
+    std::fflush(out_);
+}
