@@ -1,0 +1,63 @@
+#pragma once
+// A canvas: the root of a tree of UI elements drawn in screen space over the
+// world. Canvas space has its origin at the lower left corner of the screen,
+// y up, in canvas units; a CanvasScaler on the same object decides how many
+// screen pixels one canvas unit covers.
+#include <optional>
+#include <vector>
+
+#include "platform/engine/object.h"
+#include "platform/engine/ui/rect.h"
+
+namespace engine::ui {
+
+class Canvas : public Component {
+public:
+    // Template field: canvases draw in ascending order (and are hit in descending order).
+    int sortingOrder = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override { UpdateLayout(); }
+
+    // Pixel size of the area the canvas covers: what SetScreenSize gave, else
+    // the render target's size, else the reference 1080 x 1920.
+    Vec2 screenSize() const;
+    void SetScreenSize(Vec2 pixels);
+    void ClearScreenSize() { screenOverride_.reset(); }
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // Canvas size in canvas units (the screen size over the scale factor).
+    Vec2 size() const { return screenSize() / scaleFactor(); }
+
+    // Between screen positions (as the input reports them) and canvas space.
+    Vec2 ScreenToCanvas(Vec2 screen) const;
+    Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+    Affine2 CanvasToScreenMatrix() const;
+
+    // Sizes the canvas's own rectangle to the screen and lays out every element on it.
+    void UpdateLayout();
+
+    // Enabled canvases in drawing order: by sortingOrder, then by when they were enabled.
+    static std::vector<Canvas*> AllInDrawOrder();
+
+private:
+    std::optional<Vec2> screenOverride_;
+    unsigned enableSerial_ = 0;
+};
+
+// Fits a canvas to screens of any shape. The canvas's scale factor blends,
+// on a logarithmic scale, between fitting the reference width (match 0) and
+// fitting the reference height (match 1).
+class CanvasScaler : public Component {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0;
+
+    static float ScaleFactorFor(Vec2 screen, Vec2 reference, float match);
+    float ScaleFactorFor(Vec2 screen) const { return ScaleFactorFor(screen, referenceResolution, matchWidthOrHeight); }
+};
+
+}  // namespace engine::ui
