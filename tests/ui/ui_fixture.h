@@ -47,7 +47,7 @@ private:
 };
 
 class UiFixture : public ::testing::Test {
-protected:
+public:
     UiFixture() {
         events = engine.AddSubsystem<EventSystem>();
         GameObject* obj = engine.scene().CreateObject("Canvas");

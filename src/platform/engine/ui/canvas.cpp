@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui/rect_transform.h"
 
@@ -39,7 +40,11 @@ void Canvas::OnDisable() {
 }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {
-    std::vector<Canvas*> out = enabledCanvases();
+    // Only the running engine's canvases: a tool may keep a second engine alive.
+    Scene* scene = Engine::HasCurrent() ? &Engine::Current().scene() : nullptr;
+    std::vector<Canvas*> out;
+    for (Canvas* c : enabledCanvases())
+        if (c->gameObject()->scene() == scene) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->enableSerial_ < b->enableSerial_;

@@ -40,7 +40,8 @@ public:
     // Sizes the canvas's own rectangle to the screen and lays out every element on it.
     void UpdateLayout();
 
-    // Enabled canvases in drawing order: by sortingOrder, then by when they were enabled.
+    // The running engine's enabled canvases in drawing order: by sortingOrder,
+    // then by when they were enabled.
     static std::vector<Canvas*> AllInDrawOrder();
 
 private:

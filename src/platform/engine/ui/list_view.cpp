@@ -251,7 +251,10 @@ void ListView::OnInitializePotentialDrag(const PointerEventData&) { velocity_ = 
 void ListView::OnBeginDrag(const PointerEventData& e) {
     dragging_ = true;
     velocity_ = 0;
-    dragStartPointer_ = LocalPointerY(e);
+    // Measured from where the finger went down, so the content stays under it.
+    PointerEventData atPress = e;
+    atPress.position = e.pressPosition;
+    dragStartPointer_ = LocalPointerY(atPress);
     dragStartPosition_ = position_;
     previousPosition_ = position_;
 }
