@@ -171,8 +171,8 @@ TEST_F(FullScreenPad, NeverHearsWhatAButtonTakes) {
     Tap({980, 1820});
     Vec2 back = Screen({100, 1820});
     events->PointerDown(0, back);
-    events->PointerMove(0, back + Vec2{0, 300});  // dragged off the button: no click, the pad hears nothing
-    events->PointerUp(0, back + Vec2{0, 300});
+    events->PointerMove(0, back + Vec2{0, -300});  // dragged off onto the pad: no click, the pad hears nothing
+    events->PointerUp(0, back + Vec2{0, -300});
     EXPECT_EQ(clicks, Log{"Hint"});
     EXPECT_EQ(log, (Log{"Back:down", "Back:begin", "Back:drag", "Back:up", "Back:end"}));
 }

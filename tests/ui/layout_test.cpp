@@ -33,7 +33,7 @@ TEST_P(AnchorLayout, PlacesTheRectangleOnTheCanvas) {
 
     ExpectRect(rt.canvasRect(), c.expected);
     // The Transform holds the pivot, so the world chain agrees with the layout.
-    Vec2 pivotOnCanvas = c.expected.min() + Vec2{c.expected.width * c.pivot.x, c.expected.height * c.pivot.y};
+    Vec2 pivotOnCanvas = RectMin(c.expected) + Vec2{c.expected.width * c.pivot.x, c.expected.height * c.pivot.y};
     EXPECT_NEAR(obj->transform().localPosition().x, pivotOnCanvas.x, 1e-3f);
     EXPECT_NEAR(obj->transform().localPosition().y, pivotOnCanvas.y, 1e-3f);
 }
@@ -119,12 +119,11 @@ TEST_P(Scaler, FitsTheReferenceToTheScreen) {
     EXPECT_NEAR(canvas->size().x, c.canvasSize.x, 0.05f);
     EXPECT_NEAR(canvas->size().y, c.canvasSize.y, 0.05f);
     ExpectRect(RectOf(*full).canvasRect(), {0, 0, canvas->size().x, canvas->size().y});
-    // Screen corners land on the canvas corners (screen y counts down from the top).
-    Vec2 topLeft = canvas->ScreenToCanvas({0, 0});
-    Vec2 bottomRight = canvas->ScreenToCanvas(c.screen);
-    EXPECT_NEAR(topLeft.y, c.canvasSize.y, 0.05f);
-    EXPECT_NEAR(bottomRight.x, c.canvasSize.x, 0.05f);
-    EXPECT_NEAR(bottomRight.y, 0, 1e-3f);
+    // The screen's corners land on the canvas's corners.
+    EXPECT_EQ(canvas->ScreenToCanvas({0, 0}), Vec2(0, 0));
+    Vec2 topRight = canvas->ScreenToCanvas(c.screen);
+    EXPECT_NEAR(topRight.x, c.canvasSize.x, 0.05f);
+    EXPECT_NEAR(topRight.y, c.canvasSize.y, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Scaler,

@@ -154,7 +154,7 @@ TEST_F(ListFixture, DraggingScrollsAndTheMotionRunsOnAfterTheRelease) {
     Vec2 finger = Screen({540, 1000});
     events->PointerDown(0, finger);
     for (int i = 0; i < 15; ++i) {
-        finger.y -= 20;  // the finger moves up the screen
+        finger.y += 20;  // the finger moves up the screen
         events->PointerMove(0, finger);
         engine.Frame();
     }
@@ -183,7 +183,7 @@ TEST_F(ListFixture, ATouchStopsTheMotion) {
     Vec2 finger = Screen({540, 1000});
     events->PointerDown(0, finger);
     for (int i = 0; i < 10; ++i) {
-        finger.y -= 30;
+        finger.y += 30;
         events->PointerMove(0, finger);
         engine.Frame();
     }
@@ -201,7 +201,7 @@ TEST_F(ListFixture, DraggedPastTheTopItSpringsBack) {
     Vec2 finger = Screen({540, 1000});
     events->PointerDown(0, finger);
     for (int i = 0; i < 8; ++i) {
-        finger.y += 50;  // pulling the content down past its top
+        finger.y -= 50;  // pulling the content down past its top
         events->PointerMove(0, finger);
         engine.Frame();
     }

@@ -61,9 +61,9 @@ public:
         RectTransform& rt = RectOf(*obj);
         rt.anchorMin = rt.anchorMax = {0, 0};
         rt.pivot = {0, 0};
-        Vec2 origin = parent ? RectOf(*parent).canvasRect().min() : Vec2{};
-        rt.anchoredPosition = r.min() - origin;
-        rt.SetSizeDelta(r.size());
+        Vec2 origin = parent ? RectMin(RectOf(*parent).canvasRect()) : Vec2{};
+        rt.anchoredPosition = RectMin(r) - origin;
+        rt.SetSizeDelta(RectSize(r));
         return obj;
     }
     Image* ImageAt(const std::string& name, Rect r, GameObject* parent = nullptr) {
@@ -77,7 +77,7 @@ public:
         return b;
     }
 
-    // Screen positions count pixels from the top left; canvas points from the lower left.
+    // Canvas point -> screen pixels (both from the lower left, y up).
     Vec2 Screen(Vec2 canvasPoint) const { return canvas->CanvasToScreen(canvasPoint); }
     void Tap(Vec2 canvasPoint) {
         events->PointerDown(0, Screen(canvasPoint));

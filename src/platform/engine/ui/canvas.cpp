@@ -68,17 +68,16 @@ float Canvas::scaleFactor() const {
     return f > 1e-6f ? f : 1.0f;
 }
 
-Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
-    // Screen positions count pixels from the top left corner, y down.
-    float s = scaleFactor();
-    return {screen.x / s, (screenSize().y - screen.y) / s};
-}
+Vec2 Canvas::screenOrigin() const { return {}; }
+
+Vec2 Canvas::ScreenToCanvas(Vec2 screen) const { return (screen - screenOrigin()) / scaleFactor(); }
 
 Vec2 Canvas::CanvasToScreen(Vec2 p) const { return CanvasToScreenMatrix().Apply(p); }
 
 Affine2 Canvas::CanvasToScreenMatrix() const {
     float s = scaleFactor();
-    return {s, 0, 0, 0, -s, screenSize().y};
+    Vec2 o = screenOrigin();
+    return {s, 0, o.x, 0, s, o.y};
 }
 
 void Canvas::UpdateLayout() {

@@ -1,8 +1,10 @@
 #pragma once
 // A canvas: the root of a tree of UI elements drawn in screen space over the
-// world. Canvas space has its origin at the lower left corner of the screen,
+// world. It covers the screen's view area (the 9:16 part inside any letterbox
+// bars). Canvas space has its origin at the lower left corner of that area,
 // y up, in canvas units; a CanvasScaler on the same object decides how many
-// screen pixels one canvas unit covers.
+// screen pixels one canvas unit covers. Screen positions, as the input
+// reports them, are pixels from the screen's lower left corner, y up.
 #include <optional>
 #include <vector>
 
@@ -22,8 +24,11 @@ public:
     void LateUpdate() override { UpdateLayout(); }
 
     // Pixel size of the area the canvas covers: what SetScreenSize gave, else
-    // the render target's size, else the reference 1080 x 1920.
+    // the screen's view area, else the reference 1080 x 1920.
     Vec2 screenSize() const;
+    // Where that area's lower left corner lies on the screen, in pixels.
+    Vec2 screenOrigin() const;
+    // Makes the canvas cover a screen of this size, origin at (0, 0) (tests, tools).
     void SetScreenSize(Vec2 pixels);
     void ClearScreenSize() { screenOverride_.reset(); }
 
@@ -32,7 +37,7 @@ public:
     // Canvas size in canvas units (the screen size over the scale factor).
     Vec2 size() const { return screenSize() / scaleFactor(); }
 
-    // Between screen positions (as the input reports them) and canvas space.
+    // Between screen positions and canvas space.
     Vec2 ScreenToCanvas(Vec2 screen) const;
     Vec2 CanvasToScreen(Vec2 canvasPoint) const;
     Affine2 CanvasToScreenMatrix() const;

@@ -1,25 +1,17 @@
 #pragma once
-// An axis-aligned rectangle in canvas units, y up.
+// Helpers over the drawing interface's rectangle, which the UI uses for its
+// layout in canvas units (y up).
 #include "platform/engine/math.h"
+#include "platform/engine/render/drawable.h"
 
 namespace engine::ui {
 
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
+using engine::Rect;
 
-    constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    static constexpr Rect MinMax(Vec2 min, Vec2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
-
-    constexpr Vec2 min() const { return {x, y}; }
-    constexpr Vec2 max() const { return {x + width, y + height}; }
-    constexpr Vec2 size() const { return {width, height}; }
-    constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    constexpr float xMax() const { return x + width; }
-    constexpr float yMax() const { return y + height; }
-    // Edges included, so that a point on the border of two touching rects hits both.
-    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    constexpr bool operator==(const Rect&) const = default;
-};
+constexpr Vec2 RectMin(const Rect& r) { return {r.x, r.y}; }
+constexpr Vec2 RectMax(const Rect& r) { return {r.xMax(), r.yMax()}; }
+constexpr Vec2 RectSize(const Rect& r) { return {r.width, r.height}; }
+constexpr Vec2 RectCenter(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+constexpr Rect RectFromMinMax(Vec2 min, Vec2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
 
 }  // namespace engine::ui

@@ -68,8 +68,8 @@ void RectTransform::Apply() {
     // A canvas sizes its own rectangle; it has no parent rectangle to hang on.
     RectTransform* parent = GetComponent<Canvas>() ? nullptr : parentRect();
     Rect pr = parent ? parent->rect_ : Rect{};
-    Vec2 aMin = pr.min() + Mul(pr.size(), anchorMin);
-    Vec2 aMax = pr.min() + Mul(pr.size(), anchorMax);
+    Vec2 aMin = RectMin(pr) + Mul(RectSize(pr), anchorMin);
+    Vec2 aMax = RectMin(pr) + Mul(RectSize(pr), anchorMax);
     Vec2 span = aMax - aMin;
     Vec2 size = span + sizeDelta;
     Vec2 reference = aMin + Mul(span, pivot);
@@ -113,14 +113,14 @@ Affine2 RectTransform::LocalToCanvas() const {
 
 Rect RectTransform::canvasRect() const {
     Affine2 m = LocalToCanvas();
-    Vec2 corners[4] = {rect_.min(), {rect_.xMax(), rect_.y}, rect_.max(), {rect_.x, rect_.yMax()}};
+    Vec2 corners[4] = {RectMin(rect_), {rect_.xMax(), rect_.y}, RectMax(rect_), {rect_.x, rect_.yMax()}};
     Vec2 lo = m.Apply(corners[0]), hi = lo;
     for (Vec2 c : corners) {
         Vec2 p = m.Apply(c);
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    return Rect::MinMax(lo, hi);
+    return RectFromMinMax(lo, hi);
 }
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {

@@ -42,7 +42,7 @@ public:
 
     // The rectangle in the element's own space (its pivot at the origin), in canvas units.
     Rect rect() const { return rect_; }
-    Vec2 size() const { return rect_.size(); }
+    Vec2 size() const { return RectSize(rect_); }
     // The bounds of the rectangle in the space of its canvas (origin at the
     // canvas's lower left corner, canvas units, y up).
     Rect canvasRect() const;
