@@ -79,6 +79,7 @@ protected:
 
 private:
     friend class RenderDevice;
+    friend class RenderTexture;
     struct DeviceData;  // the device's side of the texture, owned here
     int width_ = 0, height_ = 0;
     int sourceWidth_ = 0, sourceHeight_ = 0;
@@ -187,6 +188,7 @@ private:
     friend class Renderer;
     Renderer* renderer_ = nullptr;
     bool registered_ = false;
+    bool wanted_ = false;  // asked to be drawn, possibly before a renderer existed
     uint64_t creationIndex_ = 0;
 };
 
