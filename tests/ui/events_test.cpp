@@ -125,7 +125,7 @@ TEST_F(UiFixture, AHigherCanvasIsAboveALowerOne) {
     EXPECT_EQ(clicks, Log{"OnOverlay"});
 
     clicks.clear();
-    overlay->sortingOrder = -1;
+    overlay->order = -1;
     Tap({100, 100});
     EXPECT_EQ(clicks, Log{"OnMain"});
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/pointer_events.h"
@@ -18,6 +19,8 @@ namespace ui_test {
 
 using namespace engine;
 using namespace engine::ui;
+// The UI image, not the renderer's captured frame (engine::Image).
+using engine::ui::Image;
 
 // Writes "name:event" for every pointer event its object hears.
 class Recorder : public Component,

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/render/screen.h"
 #include "platform/engine/type_registry.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/rect_transform.h"
 
 namespace engine::ui {
 
-HH_COMPONENT(Canvas, "Canvas", .Field("sortingOrder", &Canvas::sortingOrder));
+HH_COMPONENT(Canvas, "Canvas", .Field("sortingOrder", &Canvas::order));
 HH_COMPONENT(CanvasScaler, "CanvasScaler",
              .Field("referenceResolution", &CanvasScaler::referenceResolution)
              .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight));
@@ -19,8 +22,6 @@ std::vector<Canvas*>& enabledCanvases() {
     static std::vector<Canvas*> list;
     return list;
 }
-unsigned g_enableSerial = 0;
-constexpr Vec2 kReferenceScreen{1080, 1920};
 }  // namespace
 
 void Canvas::Awake() {
@@ -29,12 +30,13 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    enableSerial_ = ++g_enableSerial;
+    DrawableComponent::OnEnable();
     enabledCanvases().push_back(this);
     UpdateLayout();
 }
 
 void Canvas::OnDisable() {
+    DrawableComponent::OnDisable();
     auto& list = enabledCanvases();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
@@ -46,15 +48,15 @@ std::vector<Canvas*> Canvas::AllInDrawOrder() {
     for (Canvas* c : enabledCanvases())
         if (c->gameObject()->scene() == scene) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->enableSerial_ < b->enableSerial_;
+        if (a->order != b->order) return a->order < b->order;
+        return a->creationIndex() < b->creationIndex();  // as the renderer breaks ties
     });
     return out;
 }
 
 Vec2 Canvas::screenSize() const {
     if (screenOverride_) return *screenOverride_;
-    return kReferenceScreen;
+    return RectSize(CurrentScreen().viewport);
 }
 
 void Canvas::SetScreenSize(Vec2 pixels) {
@@ -68,7 +70,7 @@ float Canvas::scaleFactor() const {
     return f > 1e-6f ? f : 1.0f;
 }
 
-Vec2 Canvas::screenOrigin() const { return {}; }
+Vec2 Canvas::screenOrigin() const { return screenOverride_ ? Vec2{} : RectMin(CurrentScreen().viewport); }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const { return (screen - screenOrigin()) / scaleFactor(); }
 
@@ -89,6 +91,46 @@ void Canvas::UpdateLayout() {
     rt.anchoredPosition = {};
     rt.sizeDelta = size();
     rt.Refresh();
+}
+
+Affine2 Canvas::CanvasToPassMatrix() const {
+    Vec2 s = size();
+    return {s.x > 0 ? kCanvasWidth / s.x : 1.0f, 0, 0, 0, s.y > 0 ? kCanvasHeight / s.y : 1.0f, 0};
+}
+
+namespace {
+
+void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext& ctx, float canvasPixelsPerUnit,
+              bool isRoot) {
+    if (!obj.activeInHierarchy()) return;
+    if (!isRoot && obj.GetComponent<Canvas>()) return;  // a canvas further down draws itself
+    Affine2 m = isRoot ? toPass : toPass * obj.transform().LocalMatrix();
+    for (auto* g : obj.GetComponents<CanvasGroup>())
+        if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    bool clipped = false;
+    auto* mask = obj.GetComponent<RectMask>();
+    auto* rt = obj.GetComponent<RectTransform>();
+    if (mask && mask->enabled() && rt) {
+        Rect r = rt->rect();
+        Vec2 a = m.Apply(RectMin(r)), b = m.Apply(RectMax(r));
+        ctx.PushClip(RectFromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
+        clipped = true;
+    }
+    // Target pixels per unit of this element's space, its scale included.
+    float own = std::sqrt(std::fabs(m.Determinant())) * ctx.pixelsPerUnit();
+    for (auto* g : obj.GetComponents<Graphic>())
+        if (g->enabled()) g->DrawGraphic(ctx, {m, alpha, canvasPixelsPerUnit, own});
+    for (auto& child : obj.children()) DrawTree(*child, m, alpha, ctx, canvasPixelsPerUnit, false);
+    if (clipped) ctx.PopClip();
+}
+
+}  // namespace
+
+void Canvas::Draw(RenderContext& ctx) {
+    UpdateLayout();
+    Affine2 toPass = CanvasToPassMatrix();
+    float canvasPixelsPerUnit = ctx.pixelsPerUnit() * toPass.a;
+    DrawTree(*gameObject(), toPass, 1.0f, ctx, canvasPixelsPerUnit, true);
 }
 
 float CanvasScaler::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {

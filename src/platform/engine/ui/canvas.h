@@ -9,14 +9,23 @@
 #include <vector>
 
 #include "platform/engine/object.h"
+#include "platform/engine/render/drawable.h"
 #include "platform/engine/ui/rect.h"
 
 namespace engine::ui {
 
-class Canvas : public Component {
+// The canvas is what the renderer draws, in the overlay pass: every active
+// element below it in hierarchy order (a parent before its children, earlier
+// siblings before later ones), so the later sibling is the one on top.
+class Canvas : public DrawableComponent {
 public:
-    // Template field: canvases draw in ascending order (and are hit in descending order).
-    int sortingOrder = 0;
+    // Template field "sortingOrder": canvases draw in ascending order, equal
+    // orders in the order the canvases were made (and are hit the other way round).
+    int order = 0;
+
+    int sortingOrder() const override { return order; }
+    RenderLayer renderLayer() const override { return RenderLayer::Overlay; }
+    void Draw(RenderContext& ctx) override;
 
     void Awake() override;
     void OnEnable() override;
@@ -24,7 +33,7 @@ public:
     void LateUpdate() override { UpdateLayout(); }
 
     // Pixel size of the area the canvas covers: what SetScreenSize gave, else
-    // the screen's view area, else the reference 1080 x 1920.
+    // the view area of the screen (the renderer's, or the default headless one).
     Vec2 screenSize() const;
     // Where that area's lower left corner lies on the screen, in pixels.
     Vec2 screenOrigin() const;
@@ -45,13 +54,15 @@ public:
     // Sizes the canvas's own rectangle to the screen and lays out every element on it.
     void UpdateLayout();
 
-    // The running engine's enabled canvases in drawing order: by sortingOrder,
-    // then by when they were enabled.
+    // The running engine's enabled canvases in drawing order.
     static std::vector<Canvas*> AllInDrawOrder();
+
+    // Canvas units -> units of the overlay pass (the pass is the 1080 x 1920
+    // canvas of the renderer; this canvas covers the same view area).
+    Affine2 CanvasToPassMatrix() const;
 
 private:
     std::optional<Vec2> screenOverride_;
-    unsigned enableSerial_ = 0;
 };
 
 // Fits a canvas to screens of any shape. The canvas's scale factor blends,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/input/input.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
@@ -85,7 +86,18 @@ const PointerEventData* EventSystem::pressedPointer(int pointerId) const {
     return it != pointers_.end() && it->second.down ? &it->second.data : nullptr;
 }
 
-void EventSystem::BeginFrame() {}
+void EventSystem::BeginFrame() {
+    Input* input = Input::Get();
+    if (!input) return;
+    // The input's one pointer (first touch, else the mouse) is pointer 0.
+    for (const PointerEvent& e : input->frameEvents()) {
+        switch (e.type) {
+            case PointerEventType::Pressed: PointerDown(0, e.screenPosition); break;
+            case PointerEventType::Moved: PointerMove(0, e.screenPosition); break;
+            case PointerEventType::Released: PointerUp(0, e.screenPosition); break;
+        }
+    }
+}
 
 void EventSystem::PointerDown(int pointerId, Vec2 screen) {
     PointerState& st = pointers_[pointerId];

@@ -35,12 +35,13 @@ struct RaycastResult {
 
 class EventSystem : public Subsystem {
 public:
-    // After the input has polled the frame's events.
+    // After the input has read the frame's events, before any game code runs.
     int order() const override { return 100; }
+    // Delivers the frame's pointer events of the Input subsystem, if there is one.
     void BeginFrame() override;
 
-    // One pointer event at a screen position (as the input reports it);
-    // the frame's input events arrive through these.
+    // One pointer event at a screen position (pixels from the lower left, y
+    // up); the frame's input events arrive through these.
     void PointerDown(int pointerId, Vec2 screen);
     void PointerMove(int pointerId, Vec2 screen);
     void PointerUp(int pointerId, Vec2 screen);

@@ -29,6 +29,16 @@ public:
     SliceBorder sliceBorder;
 
     void SetSprite(std::string path) { sprite = std::move(path); }
+
+    // Where the sprite goes inside `area` (the rectangle, or the part of it
+    // that keeps the sprite's shape when `preserveAspect`); `spriteSize` is
+    // the size the sprite declares.
+    Rect DrawnRect(const Rect& area, Vec2 spriteSize) const;
+
+    void DrawGraphic(RenderContext& ctx, const GraphicDraw& d) override;
+
+private:
+    void DrawSliced(RenderContext& ctx, const GraphicDraw& d, const Rect& r, Vec2 spriteSize, Color c);
 };
 
 }  // namespace engine::ui
