@@ -64,6 +64,8 @@ struct CoverCase {
     std::function<void(TwoButtons&)> change;
     Log clicks;
 };
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.what; }
+
 
 class WhatCoversTheLowerButton : public TwoButtons, public ::testing::WithParamInterface<CoverCase> {};
 

@@ -17,6 +17,8 @@ struct LayoutCase {
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     Rect expected;  // on the 1080 x 1920 canvas
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
+
 
 class AnchorLayout : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -103,6 +105,8 @@ struct ScalerCase {
     float scale;
     Vec2 canvasSize;
 };
+void PrintTo(const ScalerCase& c, std::ostream* os) { *os << c.screen.x << "x" << c.screen.y << " match " << c.match; }
+
 
 class Scaler : public UiFixture, public ::testing::WithParamInterface<ScalerCase> {};
 

@@ -72,6 +72,8 @@ struct JumpCase {
     float position;
     int firstRow, lastRow;
 };
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.what; }
+
 
 class Jump : public ListFixture, public ::testing::WithParamInterface<JumpCase> {};
 

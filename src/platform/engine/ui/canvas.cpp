@@ -85,6 +85,7 @@ Affine2 Canvas::CanvasToScreenMatrix() const {
 void Canvas::UpdateLayout() {
     if (!gameObject()) return;
     RectTransform& rt = RectOf(*gameObject());
+    rt.isCanvasRoot_ = true;
     // The canvas's rectangle covers the screen with its origin at the lower left corner.
     rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
     rt.pivot = {0, 0};
@@ -103,23 +104,35 @@ namespace {
 void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext& ctx, float canvasPixelsPerUnit,
               bool isRoot) {
     if (!obj.activeInHierarchy()) return;
-    if (!isRoot && obj.GetComponent<Canvas>()) return;  // a canvas further down draws itself
     Affine2 m = isRoot ? toPass : toPass * obj.transform().LocalMatrix();
-    for (auto* g : obj.GetComponents<CanvasGroup>())
-        if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    bool clipped = false;
-    auto* mask = obj.GetComponent<RectMask>();
-    auto* rt = obj.GetComponent<RectTransform>();
-    if (mask && mask->enabled() && rt) {
+    bool hasGraphic = false, hasMask = false;
+    RectTransform* rt = nullptr;
+    for (auto& c : obj.components()) {
+        Component* comp = c.get();
+        if (!isRoot && dynamic_cast<Canvas*>(comp)) return;  // a canvas further down draws itself
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->enabled())
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        else if (auto* r = dynamic_cast<RectTransform*>(comp))
+            rt = r;
+        else if (dynamic_cast<RectMask*>(comp))
+            hasMask = hasMask || comp->enabled();
+        else if (dynamic_cast<Graphic*>(comp))
+            hasGraphic = true;
+    }
+    bool clipped = hasMask && rt;
+    if (clipped) {
         Rect r = rt->rect();
         Vec2 a = m.Apply(RectMin(r)), b = m.Apply(RectMax(r));
         ctx.PushClip(RectFromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
-        clipped = true;
     }
-    // Target pixels per unit of this element's space, its scale included.
-    float own = std::sqrt(std::fabs(m.Determinant())) * ctx.pixelsPerUnit();
-    for (auto* g : obj.GetComponents<Graphic>())
-        if (g->enabled()) g->DrawGraphic(ctx, {m, alpha, canvasPixelsPerUnit, own});
+    if (hasGraphic) {
+        // Target pixels per unit of this element's space, its scale included.
+        float own = std::sqrt(std::fabs(m.Determinant())) * ctx.pixelsPerUnit();
+        // By index: a graphic that adds a component while drawing must not upset the walk.
+        for (size_t i = 0; i < obj.components().size(); ++i)
+            if (auto* g = dynamic_cast<Graphic*>(obj.components()[i].get()); g && g->enabled())
+                g->DrawGraphic(ctx, {m, alpha, canvasPixelsPerUnit, own});
+    }
     for (auto& child : obj.children()) DrawTree(*child, m, alpha, ctx, canvasPixelsPerUnit, false);
     if (clipped) ctx.PopClip();
 }

@@ -16,22 +16,29 @@ namespace {
 void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool blocks, Canvas* canvas,
                  bool isRoot, std::vector<RaycastResult>& out) {
     if (!obj.activeInHierarchy()) return;
-    // A canvas further down is hit on its own, in its own order.
-    if (!isRoot && obj.GetComponent<Canvas>()) return;
     Affine2 m = isRoot ? Affine2{} : toCanvas * obj.transform().LocalMatrix();
-    for (auto* g : obj.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    bool hasGraphic = false, hasMask = false;
+    RectTransform* rt = nullptr;
+    for (auto& c : obj.components()) {
+        Component* comp = c.get();
+        if (!isRoot && dynamic_cast<Canvas*>(comp)) return;  // a canvas further down is hit on its own
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->enabled())
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        else if (auto* r = dynamic_cast<RectTransform*>(comp))
+            rt = r;
+        else if (dynamic_cast<RectMask*>(comp))
+            hasMask = hasMask || comp->enabled();
+        else if (dynamic_cast<Graphic*>(comp))
+            hasGraphic = true;
     }
-    Vec2 local = m.Inverse().Apply(point);
-    auto* mask = obj.GetComponent<RectMask>();
-    if (mask && mask->enabled()) {
-        auto* rt = obj.GetComponent<RectTransform>();
-        if (rt && !rt->rect().Contains(local)) return;
+    if (hasMask || (blocks && hasGraphic)) {
+        Vec2 local = m.Inverse().Apply(point);
+        if (hasMask && rt && !rt->rect().Contains(local)) return;
+        if (blocks && hasGraphic)
+            for (auto& c : obj.components())
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget && g->HitTest(local))
+                    out.push_back({g, canvas});
     }
-    if (blocks)
-        for (auto* g : obj.GetComponents<Graphic>())
-            if (g->enabled() && g->raycastTarget && g->HitTest(local)) out.push_back({g, canvas});
     for (auto& child : obj.children()) CollectHits(*child, m, point, blocks, canvas, false, out);
 }
 
@@ -68,10 +75,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {
     std::vector<RaycastResult> hits;
     for (Canvas* canvas : Canvas::AllInDrawOrder()) {
         if (!canvas->isActiveAndEnabled()) continue;
-        canvas->UpdateLayout();
+        // Setters lay out at once; fields written directly wait for a pass,
+        // which every frame's first hit test makes sure of.
+        if (Engine::Current().frameCount != layoutFrame_ || !layoutDone_) canvas->UpdateLayout();
         Vec2 p = canvas->ScreenToCanvas(screen);
         CollectHits(*canvas->gameObject(), Affine2{}, p, true, canvas, true, hits);
     }
+    layoutFrame_ = Engine::Current().frameCount;
+    layoutDone_ = true;
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

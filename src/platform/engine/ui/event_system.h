@@ -67,6 +67,8 @@ private:
     };
     void Release(PointerState& state, bool allowClick);
     std::map<int, PointerState> pointers_;
+    mutable uint64_t layoutFrame_ = 0;
+    mutable bool layoutDone_ = false;
 };
 
 }  // namespace engine::ui

@@ -36,7 +36,7 @@ void RectTransform::SetPivot(Vec2 v) {
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     anchoredPosition = v;
-    Apply();  // moving an element leaves the rectangles below it as they are
+    Apply(hangsOn());  // moving an element leaves the rectangles below it as they are
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
     sizeDelta = v;
@@ -64,9 +64,7 @@ RectTransform* RectTransform::parentRect() const {
 
 Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 
-void RectTransform::Apply() {
-    // A canvas sizes its own rectangle; it has no parent rectangle to hang on.
-    RectTransform* parent = GetComponent<Canvas>() ? nullptr : parentRect();
+void RectTransform::Apply(const RectTransform* parent) {
     Rect pr = parent ? parent->rect_ : Rect{};
     Vec2 aMin = RectMin(pr) + Mul(RectSize(pr), anchorMin);
     Vec2 aMax = RectMin(pr) + Mul(RectSize(pr), anchorMax);
@@ -89,17 +87,18 @@ void RectTransform::Apply() {
 
 void RectTransform::Refresh() {
     if (!gameObject()) return;
-    Apply();
-    RefreshChildren(*gameObject());
+    Apply(hangsOn());
+    RefreshBelow(*gameObject(), this);
 }
 
-void RefreshChildren(GameObject& obj) {
+// `hang` is the rectangle the children of `obj` hang on: obj's own, or none
+// for an object without one.
+void RectTransform::RefreshBelow(GameObject& obj, RectTransform* hang) {
     for (auto& child : obj.children()) {
         if (child->IsDestroyed()) continue;
-        if (auto* rt = child->GetComponent<RectTransform>())
-            rt->Refresh();
-        else
-            RefreshChildren(*child);
+        auto* rt = child->GetComponent<RectTransform>();
+        if (rt) rt->Apply(rt->isCanvasRoot_ ? nullptr : hang);
+        RefreshBelow(*child, rt);
     }
 }
 

@@ -65,7 +65,12 @@ public:
     void Refresh();
 
 private:
-    void Apply();
+    friend class Canvas;
+    // `parent` is the rectangle this one hangs on (null: none).
+    void Apply(const RectTransform* parent);
+    static void RefreshBelow(GameObject& obj, RectTransform* hang);
+    RectTransform* hangsOn() const { return isCanvasRoot_ ? nullptr : parentRect(); }
+    bool isCanvasRoot_ = false;  // a canvas sizes this rectangle itself
     Rect rect_{-50, -50, 100, 100};
     Vec2 appliedPosition_{};
     Vec2 appliedAnchored_{};
@@ -77,8 +82,5 @@ RectTransform& RectOf(GameObject& obj);
 // A new UI element under `parent` with a RectTransform of the given anchors
 // (default: centred, 100 x 100).
 GameObject* CreateElement(std::string name, GameObject* parent);
-
-// Calls Refresh on every RectTransform below `obj` (objects without one are passed through).
-void RefreshChildren(GameObject& obj);
 
 }  // namespace engine::ui
