@@ -25,13 +25,11 @@ struct GraphicDraw {
 
 class Graphic : public Component, public Colorable {
 public:
-    // Template fields "color" and "raycastTarget". (The colour is `tint` in
-    // code because color() is the tint interface's reader.)
-    Color tint = Color::White();
+    // Template fields "color" (through color() and SetColor) and "raycastTarget".
     bool raycastTarget = true;
 
-    Color color() const override { return tint; }
-    void SetColor(Color c) override { tint = c; }
+    Color color() const override { return color_; }
+    void SetColor(Color c) override { color_ = c; }
 
     Color stateTint() const { return stateTint_; }
     void SetStateTint(Color c) { stateTint_ = c; }
@@ -39,7 +37,7 @@ public:
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
     // The colour drawn: the colour times the control's tint, alpha times the groups'.
     Color DrawColor(float groupAlpha) const {
-        Color c = tint * stateTint_;
+        Color c = color_ * stateTint_;
         c.a *= groupAlpha;
         return c;
     }
@@ -50,6 +48,9 @@ public:
         auto* rt = rectTransform();
         return rt && rt->rect().Contains(localPoint);
     }
+
+protected:
+    Color color_ = Color::White();
 
 private:
     Color stateTint_ = Color::White();

@@ -27,13 +27,18 @@ namespace engine::ui {
 
 static const bool kImageTypeNames = (DeclareEnum<ImageType>({"Simple", "Sliced"}), true);
 
-HH_COMPONENT(Image, "Image",
-             .Field("sprite", &Image::sprite)
-             .Field("color", &Image::tint)
-             .Field("raycastTarget", &Image::raycastTarget)
-             .Field("preserveAspect", &Image::preserveAspect)
-             .Field("type", &Image::type)
-             .Field("sliceBorder", &Image::sliceBorder));
+// Declared inside a member function, whose access reaches the protected colour.
+bool Image::DeclareType() {
+    HH_COMPONENT(Image, "Image",
+                 .Field("sprite", &Image::sprite)
+                 .Field("color", &Image::color_)
+                 .Field("raycastTarget", &Image::raycastTarget)
+                 .Field("preserveAspect", &Image::preserveAspect)
+                 .Field("type", &Image::type)
+                 .Field("sliceBorder", &Image::sliceBorder));
+    return true;
+}
+static const bool kImageDeclared = Image::DeclareType();
 
 }  // namespace engine::ui
 

@@ -37,6 +37,8 @@ public:
 
     void DrawGraphic(RenderContext& ctx, const GraphicDraw& d) override;
 
+    static bool DeclareType();
+
 private:
     void DrawSliced(RenderContext& ctx, const GraphicDraw& d, const Rect& r, Vec2 spriteSize, Color c);
 };

@@ -12,16 +12,21 @@ static const bool kTextAnchorNames =
                               "LowerLeft", "LowerCenter", "LowerRight"}),
      true);
 
-HH_COMPONENT(Text, "Text",
-             .Field("text", &Text::text)
-             .Field("font", &Text::font)
-             .Field("fontSize", &Text::fontSize)
-             .Field("alignment", &Text::alignment)
-             .Field("wrap", &Text::wrap)
-             .Field("outlineWidth", &Text::outlineWidth)
-             .Field("outlineColor", &Text::outlineColor)
-             .Field("color", &Text::tint)
-             .Field("raycastTarget", &Text::raycastTarget));
+// Declared inside a member function, whose access reaches the protected colour.
+bool Text::DeclareType() {
+    HH_COMPONENT(Text, "Text",
+                 .Field("text", &Text::text)
+                 .Field("font", &Text::font)
+                 .Field("fontSize", &Text::fontSize)
+                 .Field("alignment", &Text::alignment)
+                 .Field("wrap", &Text::wrap)
+                 .Field("outlineWidth", &Text::outlineWidth)
+                 .Field("outlineColor", &Text::outlineColor)
+                 .Field("color", &Text::color_)
+                 .Field("raycastTarget", &Text::raycastTarget));
+    return true;
+}
+static const bool kTextDeclared = Text::DeclareType();
 
 namespace {
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
@@ -80,7 +85,7 @@ void Text::DrawGraphic(RenderContext& ctx, const GraphicDraw& d) {
     Rect block = Place(rt->rect(), Vec2(fill_.width, fill_.height) * unitsPerPixel, alignment);
     if (outlineTexture_) {
         Color oc = outlineColor;
-        oc.a *= d.alpha * tint.a * stateTint().a;
+        oc.a *= d.alpha * color_.a * stateTint().a;
         Vec2 size = Vec2(outline_.width, outline_.height) * unitsPerPixel;
         Vec2 c = RectCenter(block);
         if (oc.a > 0)

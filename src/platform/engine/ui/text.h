@@ -47,6 +47,8 @@ public:
 
     void DrawGraphic(RenderContext& ctx, const GraphicDraw& d) override;
 
+    static bool DeclareType();
+
 private:
     TextStyle StyleAt(float pixelsPerUnit) const;
     void Rasterize(RenderContext& ctx, float pixelsPerUnit);
