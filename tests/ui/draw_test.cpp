@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/font.h"
@@ -164,11 +170,77 @@ TEST_F(DrawFixture, InjectedPointerInputReachesTheButtons) {
     EXPECT_EQ(clicks, 1);
 }
 
-struct RasterCase {
-    const char* what;
-    std::string text;
-    TextStyle style;
-};
+// A 100 x 100 picture: a red frame 25 wide around a blue middle. Written to a
+// private file first and renamed, so test processes running side by side never
+// read a half-written picture.
+std::string FramePicture() {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(HANDHOLD_BINARY_DIR) / "test_assets" / "ui";
+    fs::create_directories(dir / "UiTest");
+    fs::path file = dir / "UiTest" / "frame.svg";
+    fs::path temp = file;
+    temp += "." + std::to_string(getpid());
+    std::ofstream(temp, std::ios::binary)
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+           "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+           "<rect x=\"25\" y=\"25\" width=\"50\" height=\"50\" fill=\"#0000ff\"/></svg>";
+    fs::rename(temp, file);
+    return dir.string();
+}
+
+TEST_F(DrawFixture, ImagesStretchFitOrSliceTheirSprite) {
+    resources::AddRoot(FramePicture());
+    // Three images 400 x 200 side by side in rows: stretched, fitted, sliced.
+    Image* stretched = Panel("Stretched", {340, 1400, 400, 200}, {1, 1, 1, 1});
+    Image* fitted = Panel("Fitted", {340, 1000, 400, 200}, {1, 1, 1, 1});
+    Image* sliced = Panel("Sliced", {340, 600, 400, 200}, {1, 1, 1, 1});
+    for (Image* img : {stretched, fitted, sliced}) img->SetSprite("UiTest/frame");
+    fitted->preserveAspect = true;
+    sliced->type = ImageType::Sliced;
+    sliced->sliceBorder = {25, 25, 25, 25};
+    engine.Frame();
+    engine::Image frame = renderer->Capture();
+
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, navy{0, 0, 0.5f, 1};
+    struct Probe {
+        const char* where;
+        Vec2 at;
+        Color want;
+    };
+    for (const Probe& p : {
+             // Stretched, the frame is 100 units wide at the sides.
+             Probe{"stretched, 50 in", {390, 1500}, red},
+             Probe{"stretched, middle", {540, 1500}, blue},
+             // Fitted: a 200 x 200 square in the middle, nothing beside it.
+             Probe{"fitted, beside", {390, 1100}, navy},
+             Probe{"fitted, its frame", {460, 1100}, red},
+             Probe{"fitted, middle", {540, 1100}, blue},
+             // Sliced: the frame keeps its 25 units, the middle stretches.
+             Probe{"sliced, 12 in", {352, 700}, red},
+             Probe{"sliced, 50 in", {390, 700}, blue},
+             Probe{"sliced, 12 from the top", {540, 788}, red},
+         })
+        ExpectColor(At(frame, p.at), p.want, p.where);
+}
+
+TEST(ImageFit, PreserveAspectCentresTheSpriteInTheRectangle) {
+    struct Case {
+        Rect area;
+        Vec2 sprite;
+        Rect want;
+    };
+    Image img;
+    img.preserveAspect = true;
+    for (const Case& c : {Case{{0, 0, 400, 200}, {100, 100}, {100, 0, 200, 200}},
+                          Case{{0, 0, 200, 400}, {200, 100}, {0, 150, 200, 100}},
+                          Case{{-50, -50, 100, 100}, {30, 60}, {-25, -50, 50, 100}},
+                          Case{{0, 0, 100, 100}, {0, 0}, {0, 0, 100, 100}}}) {
+        Rect got = img.DrawnRect(c.area, c.sprite);
+        EXPECT_EQ(got, c.want) << c.sprite.x << "x" << c.sprite.y;
+    }
+    img.preserveAspect = false;
+    EXPECT_EQ(img.DrawnRect({0, 0, 400, 200}, {100, 100}), Rect(0, 0, 400, 200));
+}
 
 TEST(TextRaster, SizesFollowTheTextAndTheStyle) {
     std::string font = ResolveFontFile("");
