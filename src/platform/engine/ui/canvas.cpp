@@ -1,6 +1,7 @@
 #include "platform/engine/ui/canvas.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -109,15 +110,23 @@ void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext
     RectTransform* rt = nullptr;
     for (auto& c : obj.components()) {
         Component* comp = c.get();
-        if (!isRoot && dynamic_cast<Canvas*>(comp)) return;  // a canvas further down draws itself
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->enabled())
+        // The UI's own kinds are final, so their exact type tells them apart cheaply.
+        const std::type_info& type = typeid(*comp);
+        if (type == typeid(Canvas)) {
+            if (!isRoot) return;  // a canvas further down is drawn on its own
+            continue;
+        }
+        if (type == typeid(CanvasGroup)) {
+            auto* g = static_cast<CanvasGroup*>(comp);
+            if (!g->enabled()) continue;
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        else if (auto* r = dynamic_cast<RectTransform*>(comp))
-            rt = r;
-        else if (dynamic_cast<RectMask*>(comp))
+        } else if (type == typeid(RectTransform)) {
+            rt = static_cast<RectTransform*>(comp);
+        } else if (type == typeid(RectMask)) {
             hasMask = hasMask || comp->enabled();
-        else if (dynamic_cast<Graphic*>(comp))
+        } else if (dynamic_cast<Graphic*>(comp)) {
             hasGraphic = true;
+        }
     }
     bool clipped = hasMask && rt;
     if (clipped) {

@@ -17,7 +17,7 @@ namespace engine::ui {
 // The canvas is what the renderer draws, in the overlay pass: every active
 // element below it in hierarchy order (a parent before its children, earlier
 // siblings before later ones), so the later sibling is the one on top.
-class Canvas : public DrawableComponent {
+class Canvas final : public DrawableComponent {
 public:
     // Template field "sortingOrder": canvases draw in ascending order, equal
     // orders in the order the canvases were made (and are hit the other way round).

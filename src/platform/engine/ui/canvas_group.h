@@ -8,7 +8,7 @@
 
 namespace engine::ui {
 
-class CanvasGroup : public Component, public Colorable {
+class CanvasGroup final : public Component, public Colorable {
 public:
     float alpha = 1;
     bool interactable = true;

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/event_system.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/input/input.h"
 #include "platform/engine/ui/canvas.h"
@@ -21,15 +22,23 @@ void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool bloc
     RectTransform* rt = nullptr;
     for (auto& c : obj.components()) {
         Component* comp = c.get();
-        if (!isRoot && dynamic_cast<Canvas*>(comp)) return;  // a canvas further down is hit on its own
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp); g && g->enabled())
+        // The UI's own kinds are final, so their exact type tells them apart cheaply.
+        const std::type_info& type = typeid(*comp);
+        if (type == typeid(Canvas)) {
+            if (!isRoot) return;  // a canvas further down is hit on its own
+            continue;
+        }
+        if (type == typeid(CanvasGroup)) {
+            auto* g = static_cast<CanvasGroup*>(comp);
+            if (!g->enabled()) continue;
             blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-        else if (auto* r = dynamic_cast<RectTransform*>(comp))
-            rt = r;
-        else if (dynamic_cast<RectMask*>(comp))
+        } else if (type == typeid(RectTransform)) {
+            rt = static_cast<RectTransform*>(comp);
+        } else if (type == typeid(RectMask)) {
             hasMask = hasMask || comp->enabled();
-        else if (dynamic_cast<Graphic*>(comp))
+        } else if (dynamic_cast<Graphic*>(comp)) {
             hasGraphic = true;
+        }
     }
     if (hasMask || (blocks && hasGraphic)) {
         Vec2 local = m.Inverse().Apply(point);

@@ -58,6 +58,6 @@ private:
 
 // Clips the drawing and the pointer hits of everything below it to its own
 // rectangle (the viewport of a scrolling list).
-class RectMask : public Component {};
+class RectMask final : public Component {};
 
 }  // namespace engine::ui

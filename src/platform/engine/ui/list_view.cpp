@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/type_registry.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
 
 namespace engine::ui {
@@ -81,8 +82,19 @@ float ListView::RowTop(int dataIndex) const {
     return tops_[dataIndex];
 }
 
+void ListView::RefreshLayout() {
+    // The view's height must be current even when fields were written directly this frame.
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    if (Canvas* c = rt->canvas())
+        c->UpdateLayout();
+    else
+        rt->Refresh();
+}
+
 void ListView::ReloadData(float normalizedPosition) {
     EnsureContainer();
+    RefreshLayout();
     std::vector<int> shown;
     for (auto& [index, cell] : active_) shown.push_back(index);
     for (int index : shown) Recycle(index);
@@ -114,7 +126,7 @@ void ListView::SetScrollPosition(float position) {
 
 void ListView::JumpToRow(int dataIndex, float viewOffset, float cellOffset, bool countSpacing) {
     if (sizes_.empty()) return;
-    if (auto* rt = GetComponent<RectTransform>()) rt->Refresh();
+    RefreshLayout();
     dataIndex = std::clamp(dataIndex, 0, numberOfCells() - 1);
     float top = tops_[dataIndex];
     float extent = sizes_[dataIndex];

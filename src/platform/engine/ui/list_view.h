@@ -113,6 +113,7 @@ public:
 
 private:
     void EnsureContainer();
+    void RefreshLayout();
     void UpdateContent();
     void RefreshVisibleCells();
     void Recycle(int dataIndex);

@@ -17,7 +17,7 @@ namespace engine::ui {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     // Template fields. Writing them directly takes effect at the next layout
     // pass of the canvas (every frame); the setters apply at once.
