@@ -58,6 +58,7 @@ public:
     LogCapture() { engine::log::SetTestSink(&LogCapture::Sink, this); }
     ~LogCapture() { engine::log::SetTestSink(nullptr, nullptr); }
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
     int CountContaining(const std::string& s) const {
         int n = 0;
         for (auto& w : warnings)
@@ -67,7 +68,9 @@ public:
 
 private:
     static void Sink(engine::log::Level level, const std::string& line, void* self) {
-        if (level == engine::log::Level::Warning) static_cast<LogCapture*>(self)->warnings.push_back(line);
+        auto* me = static_cast<LogCapture*>(self);
+        if (level == engine::log::Level::Warning) me->warnings.push_back(line);
+        if (level == engine::log::Level::Error) me->errors.push_back(line);
     }
 };
 
