@@ -10,6 +10,7 @@
 #include "platform/engine/input/system_events.h"
 #include "platform/engine/render/app_pause.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/render/window_loop.h"
 
 using namespace engine;
 using system_events::WindowChange;
@@ -89,6 +90,19 @@ TEST_F(WindowTest, MousePositionsScaleFromWindowToPixels) {
     Vec2 p = renderer->WindowToScreenPoint({static_cast<float>(w->width()), 0});
     EXPECT_NEAR(p.x, w->pixelWidth(), 1e-3f);
     EXPECT_NEAR(p.y, w->pixelHeight(), 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, LoopRunsRealFramesUntilAskedToQuit) {
+    EXPECT_EQ(RunWindowLoop(e, {0.25f, 3}), 3);
+    EXPECT_EQ(e.frameCount, 3u);
+    EXPECT_GT(e.unscaledTime, 0.0f);
+    system_events::PushQuit();
+    EXPECT_EQ(RunWindowLoop(e), 1);  // the frame that read the quit
+    EXPECT_TRUE(e.quitRequested);
 }
 
 }  // namespace
