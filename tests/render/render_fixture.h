@@ -4,6 +4,8 @@
 // test pictures added to the resource roots.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,8 +33,16 @@ inline std::string TestAssets() {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(HANDHOLD_BINARY_DIR) / "test_assets" / "render";
     fs::create_directories(dir / "Test");
+    // Test programs run side by side: a file is replaced whole, never seen half written.
     auto write = [&](const char* name, const std::string& text) {
-        std::ofstream(dir / "Test" / name, std::ios::binary) << text;
+        fs::path target = dir / "Test" / name;
+        std::ifstream in(target, std::ios::binary);
+        std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (current == text) return;
+        fs::path temp = target;
+        temp += "." + std::to_string(::getpid()) + ".tmp";
+        std::ofstream(temp, std::ios::binary) << text;
+        fs::rename(temp, target);
     };
     const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">";
     write("red.svg", head + "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/></svg>");
@@ -58,6 +68,7 @@ public:
     LogCapture() { engine::log::SetTestSink(&LogCapture::Sink, this); }
     ~LogCapture() { engine::log::SetTestSink(nullptr, nullptr); }
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
     int CountContaining(const std::string& s) const {
         int n = 0;
         for (auto& w : warnings)
@@ -67,7 +78,9 @@ public:
 
 private:
     static void Sink(engine::log::Level level, const std::string& line, void* self) {
-        if (level == engine::log::Level::Warning) static_cast<LogCapture*>(self)->warnings.push_back(line);
+        auto* me = static_cast<LogCapture*>(self);
+        if (level == engine::log::Level::Warning) me->warnings.push_back(line);
+        if (level == engine::log::Level::Error) me->errors.push_back(line);
     }
 };
 
