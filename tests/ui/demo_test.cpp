@@ -26,16 +26,16 @@ TEST(UiDemoScreen, ThePadTakesWhatTheButtonLeaves) {
         engine.Frame();
     };
 
-    tap({540, 1500});  // the button
+    tap({870, 1790});  // the button in the header
     EXPECT_EQ(demo.tapCount->text, "Taps: 1");
     EXPECT_FALSE(demo.marker->gameObject()->activeSelf());
 
-    tap({100, 1350});  // bare background: the pad
+    tap({100, 1450});  // bare background: the pad
     EXPECT_EQ(demo.tapCount->text, "Taps: 1");
     ASSERT_TRUE(demo.marker->gameObject()->activeSelf());
     Rect r = RectOf(*demo.marker->gameObject()).canvasRect();
     EXPECT_NEAR(RectCenter(r).x, 100, 1);
-    EXPECT_NEAR(RectCenter(r).y, 1350, 1);
+    EXPECT_NEAR(RectCenter(r).y, 1450, 1);
 
     // The list opened with row 5 (levels 16 to 18) in the middle of its view.
     ListViewCell* row = demo.list->ActiveCellAt(5);

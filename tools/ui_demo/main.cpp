@@ -11,9 +11,12 @@
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/render/window_loop.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/demo.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/rect_transform.h"
 
 int main(int argc, char** argv) {
     std::string screenshot;
@@ -37,13 +40,14 @@ int main(int argc, char** argv) {
 
     if (config.headless) {
         e.RunFrames(5);
-        engine::Vec2 button = demo.canvas->CanvasToScreen({540, 1920 - 420});
+        engine::Rect r = engine::ui::RectOf(*demo.button->gameObject()).canvasRect();
+        engine::Vec2 button = demo.canvas->CanvasToScreen(engine::ui::RectCenter(r));
         input->InjectPointer(engine::PointerEventType::Pressed, button);
         e.Frame();
         input->InjectPointer(engine::PointerEventType::Released, button);
         e.RunFrames(54);
         return renderer->SaveScreenshot(screenshot) ? 0 : 1;
     }
-    while (!e.quitRequested) e.Frame(1.0f / 60.0f);
+    engine::RunWindowLoop(e);
     return 0;
 }

@@ -79,33 +79,41 @@ public:
 
 }  // namespace
 
-UiDemo BuildUiDemo() {
+UiDemo BuildUiDemoBar(GameObject* parent) {
     UiDemo demo;
-    GameObject* root = Engine::Current().scene().CreateObject("Demo Canvas");
+    GameObject* root = Engine::Current().scene().CreateObject("Demo Canvas", parent);
     demo.canvas = root->AddComponent<Canvas>();
     root->AddComponent<CanvasScaler>();
 
-    GameObject* pad = Element("Pad", root, {0, 0}, {1, 1}, {}, {});
-    pad->AddComponent<Image>()->SetColor({1, 1, 1, 0});
-    auto* padMarker = pad->AddComponent<PadMarker>();
-
     GameObject* header = Element("Header", root, {0, 1}, {1, 1}, {0, -130}, {0, 260});
     header->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.2f, 0.85f});
-    demo.title = Label(header, "Handhold", 110);
+    GameObject* titleObj = Element("Title", header, {0, 0}, {1, 1}, {-180, 0}, {-400, 0});
+    demo.title = Label(titleObj, "Handhold", 110);
 
-    GameObject* buttonObj = Element("Tap Button", root, {0.5f, 1}, {0.5f, 1}, {0, -420}, {520, 170});
+    GameObject* buttonObj = Element("Tap Button", header, {1, 0.5f}, {1, 0.5f}, {-210, 0}, {360, 170});
     buttonObj->AddComponent<Image>()->SetColor({0.95f, 0.6f, 0.15f, 1});
     demo.button = buttonObj->AddComponent<Button>();
-    Label(buttonObj, "Tap me", 80)->SetColor({0.15f, 0.1f, 0.05f, 1});
-
-    GameObject* countObj = Element("Tap Count", root, {0.5f, 1}, {0.5f, 1}, {0, -600}, {900, 120});
-    demo.tapCount = Label(countObj, "Taps: 0", 70);
+    demo.tapCount = Label(buttonObj, "Taps: 0", 64);
+    demo.tapCount->SetColor({1, 1, 1, 1});
     demo.tapCount->outlineWidth = 4;
+    demo.tapCount->outlineColor = {0.35f, 0.15f, 0, 1};
     Text* count = demo.tapCount;
     auto taps = std::make_shared<int>(0);
     demo.button->onClick.AddListener(count, [count, taps] { count->SetText("Taps: " + std::to_string(++*taps)); });
+    return demo;
+}
 
-    GameObject* listObj = Element("Level List", root, {0, 0}, {1, 0}, {0, 650}, {-60, 1250});
+UiDemo BuildUiDemo(GameObject* parent) {
+    UiDemo demo = BuildUiDemoBar(parent);
+    GameObject* root = demo.canvas->gameObject();
+
+    // First child: drawn and hit under everything else.
+    GameObject* pad = Element("Pad", root, {0, 0}, {1, 1}, {}, {});
+    pad->transform().SetSiblingIndex(0);
+    pad->AddComponent<Image>()->SetColor({1, 1, 1, 0});
+    auto* padMarker = pad->AddComponent<PadMarker>();
+
+    GameObject* listObj = Element("Level List", root, {0, 0}, {1, 0}, {0, 700}, {-60, 1300});
     listObj->AddComponent<Image>()->SetColor({0, 0, 0, 0.35f});
     demo.list = listObj->AddComponent<ListView>();
     demo.list->spacing = 20;
