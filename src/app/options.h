@@ -1,0 +1,26 @@
+#pragma once
+// The command line of the `handhold` executable.
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;     // stop after this many frames
+    std::optional<double> seconds;  // stop after this much game time
+    std::string dataDir;            // persistent data elsewhere than the user's folder
+    std::optional<int> level;       // start at this level
+    std::string inputFile;          // play recorded input (headless)
+    std::string recordFile;         // record the player's input (window)
+    std::string screenshot;         // save the last frame as PNG
+    bool demo = false;              // show the engine demo scene instead of the game
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // one line; empty when the command line is fine
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+const char* UsageText();

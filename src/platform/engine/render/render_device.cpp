@@ -1,0 +1,383 @@
+#include "platform/engine/render/render_device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+void Prepare(SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+}
+
+}  // namespace
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        int side = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
+                            info.max_texture_height > 0 ? info.max_texture_height : 4096);
+        maxTextureSide_ = std::min(side, 4096);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+RenderDevice::~RenderDevice() {
+    // Textures still held elsewhere outlive the device: free their SDL side now.
+    for (Texture* t : live_) {
+        if (t->device_->sdl) SDL_DestroyTexture(t->device_->sdl);
+        t->device_->sdl = nullptr;
+        t->device_->device = nullptr;
+    }
+    live_.clear();
+    images_.clear();
+}
+
+void RenderDevice::Forget(Texture::DeviceData* data) {
+    if (data->sdl) SDL_DestroyTexture(data->sdl);
+    data->sdl = nullptr;
+    data->device = nullptr;
+    live_.erase(data->owner);
+}
+
+void RenderDevice::Adopt(Texture& texture, Texture::DeviceData::Kind kind, SDL_Texture* sdl, int width, int height) {
+    texture.width_ = texture.sourceWidth_ = width;
+    texture.height_ = texture.sourceHeight_ = height;
+    texture.device_ = std::make_unique<Texture::DeviceData>();
+    texture.device_->kind = kind;
+    texture.device_->device = this;
+    texture.device_->owner = &texture;
+    texture.device_->sdl = sdl;
+    live_.insert(&texture);
+}
+
+int RenderDevice::BucketSide(float wantedSide) {
+    constexpr float kSmallest = 16.0f;
+    if (!(wantedSide > kSmallest)) return static_cast<int>(kSmallest);
+    // Half-octave steps: a texture is never more than 1.42 times the size it is shown at.
+    int k = static_cast<int>(std::ceil(2.0 * std::log2(wantedSide / kSmallest) - 1e-9));
+    return static_cast<int>(std::ceil(kSmallest * std::pow(2.0, k / 2.0) - 1e-6));
+}
+
+ImageEntry* RenderDevice::FindImage(const std::string& resourcePath) {
+    auto it = images_.find(resourcePath);
+    if (it != images_.end()) return it->second.get();
+    auto entry = std::make_unique<ImageEntry>();
+    ImageEntry* e = entry.get();
+    images_.emplace(resourcePath, std::move(entry));
+    e->path = resourcePath;
+
+    auto file = resources::Find(resourcePath, {".svg", ".png"});
+    if (!file) {
+        log::Warning("texture \"{}\" not found", resourcePath);
+        return e;
+    }
+    std::string ext = file->size() >= 4 ? file->substr(file->size() - 4) : std::string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    e->svg = ext == ".svg";
+    if (e->svg) {
+        auto text = resources::ReadText(*file);
+        if (text) e->svgData.assign(text->begin(), text->end());
+        SDL_Surface* probe = nullptr;
+        if (!e->svgData.empty()) {
+            SDL_RWops* rw = SDL_RWFromConstMem(e->svgData.data(), static_cast<int>(e->svgData.size()));
+            probe = IMG_LoadSVG_RW(rw);
+            SDL_RWclose(rw);
+        }
+        if (!probe || probe->w <= 0 || probe->h <= 0) {
+            log::Warning("texture \"{}\": cannot read {}", resourcePath, *file);
+            if (probe) SDL_FreeSurface(probe);
+            e->svgData.clear();
+            return e;
+        }
+        e->sourceWidth = probe->w;
+        e->sourceHeight = probe->h;
+        SDL_FreeSurface(probe);
+        e->file = *file;
+        return e;
+    }
+    e->file = *file;
+    int w = 0, h = 0;
+    SDL_Texture* t = Rasterise(*e, 0, w, h);
+    if (!t) {
+        log::Warning("texture \"{}\": cannot read {}", resourcePath, *file);
+        e->file.clear();
+        return e;
+    }
+    e->sourceWidth = w;
+    e->sourceHeight = h;
+    auto tex = std::unique_ptr<Texture>(new Texture());
+    Adopt(*tex, Texture::DeviceData::Kind::Image, t, w, h);
+    tex->device_->image = e;
+    e->rasters.emplace(0, std::move(tex));
+    return e;
+}
+
+SDL_Texture* RenderDevice::Rasterise(ImageEntry& image, int side, int& outW, int& outH) {
+    SDL_Surface* surface = nullptr;
+    if (image.svg) {
+        SDL_RWops* rw = SDL_RWFromConstMem(image.svgData.data(), static_cast<int>(image.svgData.size()));
+        bool wide = image.sourceWidth >= image.sourceHeight;
+        surface = IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side);
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load(image.file.c_str());
+    }
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    outW = surface->w;
+    outH = surface->h;
+    SDL_FreeSurface(surface);
+    if (t) Prepare(t);
+    return t;
+}
+
+Texture* RenderDevice::GetTexture(const std::string& resourcePath, int pixelW, int pixelH) {
+    if (resourcePath.empty()) return nullptr;
+    ImageEntry* e = FindImage(resourcePath);
+    if (e->file.empty()) return nullptr;
+    if (!e->svg) return e->rasters.begin()->second.get();
+
+    float longest = static_cast<float>(std::max(e->sourceWidth, e->sourceHeight));
+    float scale = 1;
+    if (pixelW > 0 || pixelH > 0)
+        scale = std::max(pixelW > 0 ? pixelW / static_cast<float>(e->sourceWidth) : 0.0f,
+                         pixelH > 0 ? pixelH / static_cast<float>(e->sourceHeight) : 0.0f);
+    int side = std::min(BucketSide(longest * scale), maxTextureSide_);
+    auto it = e->rasters.find(side);
+    if (it != e->rasters.end()) return it->second.get();
+
+    int w = 0, h = 0;
+    SDL_Texture* t = Rasterise(*e, side, w, h);
+    if (!t) {
+        log::Warning("texture \"{}\": cannot rasterise at {} pixels: {}", resourcePath, side, SDL_GetError());
+        e->file.clear();
+        return nullptr;
+    }
+    auto tex = std::unique_ptr<Texture>(new Texture());
+    Adopt(*tex, Texture::DeviceData::Kind::Image, t, w, h);
+    tex->sourceWidth_ = e->sourceWidth;
+    tex->sourceHeight_ = e->sourceHeight;
+    tex->device_->image = e;
+    tex->device_->rasterSide = side;
+    Texture* raw = tex.get();
+    e->rasters.emplace(side, std::move(tex));
+    return raw;
+}
+
+Vec2 RenderDevice::ImageSize(const std::string& resourcePath) {
+    if (resourcePath.empty()) return {};
+    ImageEntry* e = FindImage(resourcePath);
+    if (e->file.empty()) return {};
+    return {static_cast<float>(e->sourceWidth), static_cast<float>(e->sourceHeight)};
+}
+
+SDL_Texture* RenderDevice::MakeStatic(int width, int height, const uint8_t* rgba, int pitch) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return nullptr;
+    Prepare(t);
+    if (rgba) SDL_UpdateTexture(t, nullptr, rgba, pitch > 0 ? pitch : width * 4);
+    return t;
+}
+
+SDL_Texture* RenderDevice::MakeTarget(int width, int height) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) return nullptr;
+    Prepare(t);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, previous);
+    return t;
+}
+
+std::shared_ptr<Texture> RenderDevice::CreateTexture(int width, int height, const uint8_t* rgba, int pitch) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t = MakeStatic(width, height, rgba, pitch);
+    if (!t) {
+        log::Error("cannot create a {}x{} texture: {}", width, height, SDL_GetError());
+        return nullptr;
+    }
+    auto tex = std::shared_ptr<Texture>(new Texture());
+    Adopt(*tex, Texture::DeviceData::Kind::Pixels, t, width, height);
+    if (rgba) {
+        int rowBytes = width * 4, stride = pitch > 0 ? pitch : rowBytes;
+        tex->device_->pixels.resize(static_cast<size_t>(rowBytes) * height);
+        for (int y = 0; y < height; ++y)
+            std::copy_n(rgba + static_cast<size_t>(y) * stride, rowBytes,
+                        tex->device_->pixels.data() + static_cast<size_t>(y) * rowBytes);
+    }
+    return tex;
+}
+
+void RenderDevice::UpdateTexture(Texture& texture, const uint8_t* rgba, int pitch) {
+    auto* d = texture.device_.get();
+    if (!d || d->device != this || d->kind != Texture::DeviceData::Kind::Pixels || !rgba) return;
+    int rowBytes = texture.width_ * 4, stride = pitch > 0 ? pitch : rowBytes;
+    d->pixels.resize(static_cast<size_t>(rowBytes) * texture.height_);
+    for (int y = 0; y < texture.height_; ++y)
+        std::copy_n(rgba + static_cast<size_t>(y) * stride, rowBytes,
+                    d->pixels.data() + static_cast<size_t>(y) * rowBytes);
+    if (d->sdl) SDL_UpdateTexture(d->sdl, nullptr, d->pixels.data(), rowBytes);
+}
+
+std::shared_ptr<RenderTexture> RenderDevice::CreateRenderTexture(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t = MakeTarget(width, height);
+    if (!t) {
+        log::Error("cannot create a {}x{} render texture: {}", width, height, SDL_GetError());
+        return nullptr;
+    }
+    auto tex = std::shared_ptr<RenderTexture>(new RenderTexture());
+    Adopt(*tex, Texture::DeviceData::Kind::Target, t, width, height);
+    return tex;
+}
+
+void RenderDevice::Recreate(Texture& texture) {
+    auto* d = texture.device_.get();
+    if (d->sdl) SDL_DestroyTexture(d->sdl);
+    d->sdl = nullptr;
+    int w = 0, h = 0;
+    switch (d->kind) {
+        case Texture::DeviceData::Kind::Image: d->sdl = Rasterise(*d->image, d->rasterSide, w, h); break;
+        case Texture::DeviceData::Kind::Pixels:
+            d->sdl = MakeStatic(texture.width_, texture.height_, d->pixels.empty() ? nullptr : d->pixels.data(), 0);
+            break;
+        case Texture::DeviceData::Kind::Target:
+            d->sdl = MakeTarget(texture.width_, texture.height_);
+            d->contentLost = true;
+            break;
+    }
+    if (!d->sdl) log::Error("cannot restore a {}x{} texture: {}", texture.width_, texture.height_, SDL_GetError());
+}
+
+bool RenderDevice::BeginTarget(RenderTexture& target, Color clear) {
+    auto* d = target.device_.get();
+    if (!d || d->device != this || !d->sdl) return false;
+    if (SDL_SetRenderTarget(renderer_, d->sdl) != 0) {
+        log::Error("cannot draw into a render texture: {}", SDL_GetError());
+        return false;
+    }
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    d->contentLost = false;
+    return true;
+}
+
+void RenderDevice::EndTarget() { SDL_SetRenderTarget(renderer_, nullptr); }
+
+void RenderDevice::OnTargetsReset() {
+    for (Texture* t : live_)
+        if (t->device_->kind == Texture::DeviceData::Kind::Target) t->device_->contentLost = true;
+}
+
+void RenderDevice::OnDeviceReset() {
+    for (Texture* t : live_) Recreate(*t);
+}
+
+void RenderDevice::BeginPass(RenderLayer layer, const Affine2& view, float pixelsPerUnit, SDL_Rect baseClip) {
+    layer_ = layer;
+    view_ = view;
+    pixelsPerUnit_ = pixelsPerUnit;
+    clips_.assign(1, baseClip);
+    ApplyClip();
+}
+
+void RenderDevice::EndPass() {
+    clips_.clear();
+    clipEmpty_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderDevice::ApplyClip() {
+    if (clips_.empty()) {
+        clipEmpty_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect& r = clips_.back();
+    clipEmpty_ = r.w <= 0 || r.h <= 0;
+    if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void RenderDevice::PushClip(const Rect& rect) {
+    Vec2 corners[4] = {view_.Apply({rect.x, rect.y}), view_.Apply({rect.xMax(), rect.y}),
+                       view_.Apply({rect.x, rect.yMax()}), view_.Apply({rect.xMax(), rect.yMax()})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (auto& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    // Pixels whose centres lie inside.
+    SDL_Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+    r.w = static_cast<int>(std::lround(x1)) - r.x;
+    r.h = static_cast<int>(std::lround(y1)) - r.y;
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&r, &clips_.back(), &out)) out = {r.x, r.y, 0, 0};
+        r = out;
+    }
+    clips_.push_back(r);
+    ApplyClip();
+}
+
+void RenderDevice::PopClip() {
+    // The pass's own clip stays.
+    if (clips_.size() > 1) clips_.pop_back();
+    ApplyClip();
+}
+
+void RenderDevice::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                          int indexCount) {
+    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    ++stats_.drawCalls;
+    stats_.triangles += (indices ? indexCount : vertexCount) / 3;
+}
+
+void RenderDevice::DrawQuad(Texture* texture, const Affine2& model, Color tint, UvRect uv) {
+    if (clipEmpty_ || tint.a <= 0) return;
+    SDL_Texture* t = texture && texture->device_ ? texture->device_->sdl : nullptr;
+    if (texture && !t) return;
+    Affine2 m = view_ * model;
+    SDL_Color c = ToSdl(tint);
+    auto corner = [&](float x, float y, float u, float v) {
+        Vec2 p = m.Apply({x, y});
+        return SDL_Vertex{{p.x, p.y}, c, {u, v}};
+    };
+    SDL_Vertex v[4] = {corner(-0.5f, -0.5f, uv.uMin, uv.vMax), corner(0.5f, -0.5f, uv.uMax, uv.vMax),
+                       corner(0.5f, 0.5f, uv.uMax, uv.vMin), corner(-0.5f, 0.5f, uv.uMin, uv.vMin)};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    Submit(t, v, 4, kIndices, 6);
+}
+
+void RenderDevice::DrawGeometry(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount) {
+    if (clipEmpty_ || !vertices || vertexCount <= 0) return;
+    SDL_Texture* t = texture && texture->device_ ? texture->device_->sdl : nullptr;
+    if (texture && !t) return;
+    scratch_.resize(vertexCount);
+    for (int i = 0; i < vertexCount; ++i) {
+        Vec2 p = view_.Apply(vertices[i].position);
+        scratch_[i] = SDL_Vertex{{p.x, p.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+    }
+    Submit(t, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "platform/engine/render/screen.h"
+
+#include <cmath>
+
+#include "platform/engine/render/renderer.h"
+
+namespace engine {
+
+ScreenGeometry ScreenGeometry::Fit(int width, int height) {
+    ScreenGeometry g;
+    g.width = width > 0 ? width : 1;
+    g.height = height > 0 ? height : 1;
+    float vw = g.height * kViewAspect, vh = static_cast<float>(g.height);
+    if (vw > g.width) {
+        vw = static_cast<float>(g.width);
+        vh = g.width / kViewAspect;
+    }
+    int w = std::max(1, static_cast<int>(std::lround(vw)));
+    int h = std::max(1, static_cast<int>(std::lround(vh)));
+    w = std::min(w, g.width);
+    h = std::min(h, g.height);
+    g.viewport = {static_cast<float>((g.width - w) / 2), static_cast<float>((g.height - h) / 2), static_cast<float>(w),
+                  static_cast<float>(h)};
+    return g;
+}
+
+ScreenGeometry CurrentScreen() {
+    if (Renderer* r = Renderer::Get()) return r->screen();
+    return ScreenGeometry::Fit(kDefaultHeadlessWidth, kDefaultHeadlessHeight);
+}
+
+float CanvasPixelsPerUnit(const ScreenGeometry& screen) { return screen.viewport.height / kCanvasHeight; }
+
+Affine2 CanvasToTargetMatrix(const ScreenGeometry& screen) {
+    Rect vp = screen.viewportTopDown();
+    float ppu = CanvasPixelsPerUnit(screen);
+    return {ppu, 0, vp.x + (vp.width - kCanvasWidth * ppu) * 0.5f, 0, -ppu, vp.y + vp.height};
+}
+
+Affine2 WorldToTargetMatrix(const ScreenGeometry& screen, Vec2 center, float orthographicSize) {
+    Rect vp = screen.viewportTopDown();
+    float ppu = vp.height / (2.0f * (orthographicSize > 1e-6f ? orthographicSize : 1e-6f));
+    return {ppu, 0, vp.x + vp.width * 0.5f - center.x * ppu, 0, -ppu, vp.y + vp.height * 0.5f + center.y * ppu};
+}
+
+Vec2 ScreenToCanvasPoint(const ScreenGeometry& screen, Vec2 p) {
+    return CanvasToTargetMatrix(screen).Inverse().Apply({p.x, screen.height - p.y});
+}
+
+Vec2 CanvasToScreenPoint(const ScreenGeometry& screen, Vec2 p) {
+    Vec2 t = CanvasToTargetMatrix(screen).Apply(p);
+    return {t.x, screen.height - t.y};
+}
+
+}  // namespace engine
