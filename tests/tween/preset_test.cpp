@@ -18,6 +18,7 @@ public:
     engine::GameObject* ResolveObject(const std::string& ref) override {
         throw engine::FieldError("no object \"" + ref + "\"");
     }
+    engine::Component* ResolveComponent(const std::string&) override { return nullptr; }
 };
 
 // Reads template fields into `preset` as the template loader does.
