@@ -305,10 +305,10 @@ Anim Dizzy() {
 Anim Flattened() {
     Anim a(1.2);
     a.Scale("ground", {{0, 1.45, 0.34, "in-out-sine"}, {0.6, 1.38, 0.38, "in-out-sine"}, {1.2, 1.45, 0.34}});
-    a.Rotate("arm_l", {{0, -60}}).Rotate("arm_r", {{0, 60}});
+    a.Rotate("arm_l", {{0, -35}}).Rotate("arm_r", {{0, 35}});
     a.Rotate("fore_l", {{0, -10, "in-out-sine"}, {0.6, 8, "in-out-sine"}, {1.2, -10}});
     a.Rotate("fore_r", {{0, 10, "in-out-sine"}, {0.6, -8, "in-out-sine"}, {1.2, 10}});
-    a.Rotate("leg_l", {{0, -40}}).Rotate("leg_r", {{0, 40}});
+    a.Rotate("leg_l", {{0, -30}}).Rotate("leg_r", {{0, 30}});
     Hands(a, kOpen, kOpen);
     Eyes(a, {{0, "eye_x"}});
     Pupils(a, {{0, nullptr}});
@@ -322,7 +322,7 @@ Anim Faint() {
     Anim a(1.6);
     // Flat on the back, head to the left.
     a.Rotate("ground", {{0, 90}});
-    a.Translate("ground", {{0, 1.6, 0.35}});
+    a.Translate("ground", {{0, 1.8, 0.35}});
     a.Rotate("arm_l", {{0, -15}}).Rotate("arm_r", {{0, 35}});
     a.Rotate("fore_l", {{0, 10}}).Rotate("fore_r", {{0, 30}});
     a.Rotate("leg_l", {{0, -6}}).Rotate("leg_r", {{0, 10}});
