@@ -2,6 +2,7 @@
 // pose, and two play scenes (day and night) through the real renderer and
 // skeleton runtime, headless, into one PNG:
 //   contactsheet OUTPUT.png [--assets DIR]
+//   contactsheet OUTPUT.png --strip SKELETON ANIMATION
 // Left to right, top to bottom: the day and night scenes; every picture
 // under assets/ but the backgrounds, at its own size; the head expressions
 // in the order of the head skeleton; the win poses, then the lose poses.
@@ -101,6 +102,18 @@ void Scene(Vec2 centre, float s, bool night) {
     }
 }
 
+// Twelve frames of one animation, left to right and top to bottom.
+void Strip(const std::string& file, const std::string& animation, float left, float right) {
+    auto* probe = Skeleton(file, animation, false, 0, {0, 100});
+    auto entry = probe->state().GetCurrent(0);
+    const float duration = entry ? entry->animation().duration : 0;
+    const float step = (right - left) / 4;
+    for (int i = 0; i < 12; ++i) {
+        Vec2 at{left + step * (static_cast<float>(i % 4) + 0.5f), 12.5f - 12.0f * static_cast<float>(i / 4)};
+        Skeleton(file, animation, false, duration * static_cast<float>(i) / 11.0f, at, 1.6f);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,9 +121,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.png [--assets DIR]\n", argv[0]);
         return 2;
     }
-    std::string assets = HANDHOLD_SOURCE_ASSETS;
-    for (int i = 2; i + 1 < argc; ++i)
+    std::string assets = HANDHOLD_SOURCE_ASSETS, stripFile, stripAnimation;
+    for (int i = 2; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--assets") assets = argv[i + 1];
+        if (std::string(argv[i]) == "--strip" && i + 2 < argc) {
+            stripFile = argv[i + 1];
+            stripAnimation = argv[i + 2];
+        }
+    }
 
     engine::Engine e;
     engine::RendererConfig config;
@@ -126,6 +144,11 @@ int main(int argc, char** argv) {
 
     const float left = -kViewHalfHeight * 9 / 16 + 0.4f, right = -left;
     float y = kViewHalfHeight - 0.3f;
+    if (!stripFile.empty()) {
+        Strip(stripFile, stripAnimation, left, right);
+        e.Frame();
+        return renderer->SaveScreenshot(argv[1]) ? 0 : 1;
+    }
 
     // Scenes, half size: 6 x 10 each.
     Scene({-4.6f, y - 5}, 0.5f, false);

@@ -216,11 +216,12 @@ Anim Twirl() {
 
 Anim Clap() {
     Anim a(0.6);
-    a.Rotate("arm_l", {{0, -25}}).Rotate("arm_r", {{0, 25}});
-    a.Rotate("fore_l", {{0, 112, "in-quad"}, {0.12, 131, "out-quad"}, {0.3, 112, "in-quad"}, {0.42, 131, "out-quad"},
-                        {0.6, 112}});
-    a.Rotate("fore_r", {{0, -112, "in-quad"}, {0.12, -131, "out-quad"}, {0.3, -112, "in-quad"}, {0.42, -131, "out-quad"},
-                        {0.6, -112}});
+    // Hands meet in front of the chest and part again, twice a loop.
+    a.Rotate("arm_l", {{0, -35}}).Rotate("arm_r", {{0, 35}});
+    a.Rotate("fore_l", {{0, 165, "in-quad"}, {0.12, 148, "out-quad"}, {0.3, 165, "in-quad"}, {0.42, 148, "out-quad"},
+                        {0.6, 165}});
+    a.Rotate("fore_r", {{0, -165, "in-quad"}, {0.12, -148, "out-quad"}, {0.3, -165, "in-quad"}, {0.42, -148, "out-quad"},
+                        {0.6, -165}});
     a.Translate("ground", {{0, 0, 0}, {0.12, 0, 0.05}, {0.3, 0, 0}, {0.42, 0, 0.05}, {0.6, 0, 0}});
     a.Rotate("neck", {{0, -4}, {0.3, 4}, {0.6, -4}});
     a.Rotate("leg_l", {{0, -5}}).Rotate("leg_r", {{0, 5}});
