@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/render/raster_size.h"
 #include "platform/engine/resources.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
         int side = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
                             info.max_texture_height > 0 ? info.max_texture_height : 4096);
         maxTextureSide_ = std::min(side, 4096);
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -62,12 +64,13 @@ void RenderDevice::Adopt(Texture& texture, Texture::DeviceData::Kind kind, SDL_T
     live_.insert(&texture);
 }
 
-int RenderDevice::BucketSide(float wantedSide) {
+int RasterSide(float wantedSide) {
     constexpr float kSmallest = 16.0f;
     if (!(wantedSide > kSmallest)) return static_cast<int>(kSmallest);
-    // Half-octave steps: a texture is never more than 1.42 times the size it is shown at.
-    int k = static_cast<int>(std::ceil(2.0 * std::log2(wantedSide / kSmallest) - 1e-9));
-    return static_cast<int>(std::ceil(kSmallest * std::pow(2.0, k / 2.0) - 1e-6));
+    for (int k = 1;; ++k) {
+        int side = static_cast<int>(std::ceil(kSmallest * std::pow(2.0, k / 2.0) - 1e-6));
+        if (side >= wantedSide) return side;
+    }
 }
 
 ImageEntry* RenderDevice::FindImage(const std::string& resourcePath) {
@@ -154,7 +157,7 @@ Texture* RenderDevice::GetTexture(const std::string& resourcePath, int pixelW, i
     if (pixelW > 0 || pixelH > 0)
         scale = std::max(pixelW > 0 ? pixelW / static_cast<float>(e->sourceWidth) : 0.0f,
                          pixelH > 0 ? pixelH / static_cast<float>(e->sourceHeight) : 0.0f);
-    int side = std::min(BucketSide(longest * scale), maxTextureSide_);
+    int side = std::min(RasterSide(longest * scale), maxTextureSide_);
     auto it = e->rasters.find(side);
     if (it != e->rasters.end()) return it->second.get();
 
@@ -344,11 +347,84 @@ void RenderDevice::PopClip() {
     ApplyClip();
 }
 
+namespace {
+// Two sides of the triangle run along the target's axes.
+bool AxisAlignedRightTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    auto axis = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return std::fabs(p.position.x - q.position.x) < 1e-3f || std::fabs(p.position.y - q.position.y) < 1e-3f;
+    };
+    return (axis(a, b) ? 1 : 0) + (axis(b, c) ? 1 : 0) + (axis(c, a) ? 1 : 0) >= 2;
+}
+}  // namespace
+
 void RenderDevice::Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                           int indexCount) {
-    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    int count = indices ? indexCount : vertexCount;
+    count -= count % 3;
+    if (count <= 0) return;
+    stats_.triangles += count / 3;
+    if (!software_ || !texture) {
+        SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indices ? count : 0);
+        ++stats_.drawCalls;
+        return;
+    }
+    // SDL's software renderer turns two triangles that make an axis-aligned
+    // rectangle into one texture copy and gets the picture's orientation
+    // wrong when it is turned a quarter: such triangles go one by one.
+    batch_.clear();
+    auto flush = [&] {
+        if (batch_.empty()) return;
+        SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, batch_.data(), static_cast<int>(batch_.size()));
+        ++stats_.drawCalls;
+        batch_.clear();
+    };
+    for (int i = 0; i < count; i += 3) {
+        int t[3] = {indices ? indices[i] : i, indices ? indices[i + 1] : i + 1, indices ? indices[i + 2] : i + 2};
+        if (t[0] < 0 || t[1] < 0 || t[2] < 0 || t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount)
+            continue;
+        if (AxisAlignedRightTriangle(vertices[t[0]], vertices[t[1]], vertices[t[2]])) {
+            flush();
+            batch_.assign(t, t + 3);
+            flush();
+        } else {
+            batch_.insert(batch_.end(), t, t + 3);
+        }
+    }
+    flush();
+}
+
+void RenderDevice::Copy(Texture& texture, const Affine2& m, Color tint, UvRect uv) {
+    SDL_Texture* t = texture.device_->sdl;
+    // The picture's right and down directions on the target.
+    Vec2 right{m.a, m.c}, down{-m.b, -m.d};
+    float w = right.Length(), h = down.Length();
+    double angle = std::atan2(right.y, right.x) * kRad2Deg;
+    int flip = SDL_FLIP_NONE;
+    // Right pointing left: no half turn, a mirroring instead.
+    if (std::fabs(std::fabs(angle) - 180.0) < 0.01) {
+        angle = 0;
+        flip ^= SDL_FLIP_HORIZONTAL;
+    } else if (std::fabs(angle) < 0.01) {
+        angle = 0;
+    }
+    double r = angle * kDeg2Rad;
+    // Where `down` would point after the turn alone; the other way means mirrored.
+    if (down.x * -std::sin(r) + down.y * std::cos(r) < 0) flip ^= SDL_FLIP_VERTICAL;
+    if (uv.uMax < uv.uMin) flip ^= SDL_FLIP_HORIZONTAL;
+    if (uv.vMax < uv.vMin) flip ^= SDL_FLIP_VERTICAL;
+    SDL_Rect src{static_cast<int>(std::lround(std::min(uv.uMin, uv.uMax) * texture.width_)),
+                 static_cast<int>(std::lround(std::min(uv.vMin, uv.vMax) * texture.height_)), 0, 0};
+    src.w = static_cast<int>(std::lround(std::max(uv.uMin, uv.uMax) * texture.width_)) - src.x;
+    src.h = static_cast<int>(std::lround(std::max(uv.vMin, uv.vMax) * texture.height_)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return;
+    SDL_FRect dst{m.tx - w * 0.5f, m.ty - h * 0.5f, w, h};
+    SDL_FPoint centre{w * 0.5f, h * 0.5f};
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
     ++stats_.drawCalls;
-    stats_.triangles += (indices ? indexCount : vertexCount) / 3;
+    stats_.triangles += 2;
 }
 
 void RenderDevice::DrawQuad(Texture* texture, const Affine2& model, Color tint, UvRect uv) {
@@ -356,6 +432,16 @@ void RenderDevice::DrawQuad(Texture* texture, const Affine2& model, Color tint, 
     SDL_Texture* t = texture && texture->device_ ? texture->device_->sdl : nullptr;
     if (texture && !t) return;
     Affine2 m = view_ * model;
+    if (t) {
+        // Sides along the axes (turned by quarters at most): a plain copy, the fastest path everywhere.
+        float scale = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d);
+        bool straight = std::fabs(m.b) <= 1e-5f * scale && std::fabs(m.c) <= 1e-5f * scale;
+        bool quarter = std::fabs(m.a) <= 1e-5f * scale && std::fabs(m.d) <= 1e-5f * scale;
+        if (straight || quarter) {
+            Copy(*texture, m, tint, uv);
+            return;
+        }
+    }
     SDL_Color c = ToSdl(tint);
     auto corner = [&](float x, float y, float u, float v) {
         Vec2 p = m.Apply({x, y});

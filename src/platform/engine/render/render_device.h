@@ -81,9 +81,6 @@ public:
     void OnTargetsReset();
     void OnDeviceReset();
 
-    // Longest side an SVG is rasterised at for a wanted longest side.
-    static int BucketSide(float wantedSide);
-
     DeviceStats& stats() { return stats_; }
     size_t textureCount() const { return live_.size(); }
 
@@ -101,14 +98,18 @@ private:
     void ApplyClip();
     void Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                 int indexCount);
+    // A quad whose sides run along the target's axes, as one texture copy.
+    void Copy(Texture& texture, const Affine2& toPixels, Color tint, UvRect uv);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     int maxTextureSide_ = 4096;
     std::map<std::string, std::unique_ptr<ImageEntry>> images_;
     std::set<Texture*> live_;
     std::vector<SDL_Rect> clips_;  // clips_[0] is the pass's own
     bool clipEmpty_ = false;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<int> batch_;
     DeviceStats stats_;
 };
 

@@ -74,6 +74,8 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::string Window::title() const { return SDL_GetWindowTitle(window_); }
+
 int Window::width() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -111,8 +113,18 @@ void Window::Present() { SDL_RenderPresent(renderer_); }
 void Window::OnEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_WINDOWEVENT:
-            // Window id 0 stands for the app's window (events posted by automation).
-            if (e.window.windowID != windowId_ && e.window.windowID != 0) return;
+            if (e.window.windowID == windowId_) {
+                // The window's own flags, not the event, say what holds now: events
+                // queued while the window was being set up may be stale.
+                Uint32 flags = SDL_GetWindowFlags(window_);
+                minimized_ = (flags & SDL_WINDOW_MINIMIZED) != 0;
+                hidden_ = (flags & SDL_WINDOW_HIDDEN) != 0;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE && Engine::HasCurrent())
+                    Engine::Current().quitRequested = true;
+                break;
+            }
+            // Window id 0 stands for the app's window in events posted by automation.
+            if (e.window.windowID != 0) return;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
                 case SDL_WINDOWEVENT_RESTORED:

@@ -28,6 +28,7 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
+    std::string title() const;
     // Size in window coordinates and in drawable pixels (larger on high-DPI screens).
     int width() const;
     int height() const;
