@@ -42,29 +42,33 @@ void Engine::Frame(float unscaledDt) {
     unscaledTime += unscaledDt;
     time += deltaTime;
 
-    for (auto* s : ordered_) s->BeginFrame();
+    // A subsystem added during the frame (a component created its subsystem
+    // on first use) joins from the next frame, so the phases walk a copy.
+    const std::vector<Subsystem*> phase = ordered_;
+    for (auto* s : phase) s->BeginFrame();
 
     accumulator_ += deltaTime;
     while (accumulator_ >= kFixedDeltaTime - 1e-6f) {
         inFixedStep = true;
         scene_.RunPendingStarts();
         scene_.FixedUpdate();
-        for (auto* s : ordered_) s->FixedStep(kFixedDeltaTime);
+        for (auto* s : phase) s->FixedStep(kFixedDeltaTime);
         fixedTime += kFixedDeltaTime;
         accumulator_ -= kFixedDeltaTime;
         inFixedStep = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
     physicsAlpha = accumulator_ / kFixedDeltaTime;
+    for (auto* s : phase) s->AfterFixedSteps(physicsAlpha);
 
     scene_.RunPendingStarts();
     scene_.Update();
     scene_.ResumeRoutines(time, unscaledTime);
-    for (auto* s : ordered_) s->AfterUpdate(deltaTime, unscaledDt);
+    for (auto* s : phase) s->AfterUpdate(deltaTime, unscaledDt);
     scene_.LateUpdate();
     scene_.FlushDestroyed();
-    for (auto* s : ordered_) s->Render(physicsAlpha);
-    for (auto* s : ordered_) s->EndFrame();
+    for (auto* s : phase) s->Render(physicsAlpha);
+    for (auto* s : phase) s->EndFrame();
 }
 
 bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
