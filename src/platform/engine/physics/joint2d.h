@@ -58,7 +58,8 @@ public:
     Vec2 anchor{};           // on this body, in its object's local space
     Vec2 connectedAnchor{};  // on the connected body, in its object's local space; a world point without one
     // When the joint is built for a new connected body, put `connectedAnchor`
-    // where `anchor` is now, so that the joint starts at rest.
+    // where `anchor` is now, so that the joint starts at rest (on by default
+    // for hinges and fixed joints, off for distance and spring joints).
     bool autoConfigureConnectedAnchor = true;
 
 protected:
@@ -88,9 +89,12 @@ protected:
     bool Update(JointBuilder& builder) override;
 };
 
-// Keeps the anchors at `distance` (or at most `distance`, like a rope).
+// Keeps the anchors at `distance` (or at most `distance`, like a rope). Its
+// connected anchor is not configured by default: it is the connected body's
+// origin unless set.
 class DistanceJoint2D : public AnchoredJoint2D {
 public:
+    DistanceJoint2D() { autoConfigureConnectedAnchor = false; }
     float distance = 1;
     // When built for a new connected body, take `distance` from the anchors' current distance.
     bool autoConfigureDistance = true;
@@ -107,9 +111,11 @@ protected:
 // A damped spring between the anchors, resting at `distance`. Its stiffness
 // follows the bodies' masses, so `frequency` (oscillations per second) and
 // `dampingRatio` (0 bouncy, 1 critically damped) mean the same for any mass.
-// A frequency of 0 makes it rigid.
+// A frequency of 0 makes it rigid. Like DistanceJoint2D, its connected
+// anchor is the connected body's origin unless set.
 class SpringJoint2D : public AnchoredJoint2D {
 public:
+    SpringJoint2D() { autoConfigureConnectedAnchor = false; }
     float distance = 1;
     bool autoConfigureDistance = true;
     float frequency = 1;
