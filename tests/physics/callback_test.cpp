@@ -13,11 +13,16 @@ class Reactor : public engine::Component {
 public:
     std::function<void(engine::Collider2D& other)> action;
     int calls = 0;
+    int* tally = nullptr;  // counts on after the reactor is destroyed
     void OnTriggerEnter2D(engine::Collider2D& other) override {
-        ++calls;
+        Count();
         if (action) std::exchange(action, nullptr)(other);
     }
-    void OnTriggerExit2D(engine::Collider2D&) override { ++calls; }
+    void OnTriggerExit2D(engine::Collider2D&) override { Count(); }
+    void Count() {
+        ++calls;
+        if (tally) ++*tally;
+    }
 };
 
 class CallbackTest : public PhysicsTest {
@@ -68,11 +73,16 @@ TEST_F(CallbackTest, DestroyingOneselfOrTheOtherAtTheEndOfTheFrame) {
     Scene s = Build(2);
     // The hand collects pickups: each one destroys itself when touched (at the end of the frame).
     s.handReactor->action = nullptr;
-    for (auto* r : s.reactors)
+    int tallies[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        Reactor* r = s.reactors[i];
+        r->tally = &tallies[i];
         r->action = [r](engine::Collider2D&) { engine::Destroy(r->gameObject()); };
+    }
     Steps(1);
     // Deferred destroys still let this step's call-backs through, on both sides.
-    for (auto* r : s.reactors) EXPECT_EQ(r->calls, 1);
+    EXPECT_EQ(tallies[0], 1);
+    EXPECT_EQ(tallies[1], 1);
     EXPECT_EQ(engine::Engine::Current().scene().Find("Pickup0"), nullptr);
     EXPECT_EQ(engine::Engine::Current().scene().Find("Pickup1"), nullptr);
     EXPECT_EQ(s.handReactor->calls, 2);

@@ -270,6 +270,7 @@ void PhysicsWorld::WakeAround(b2Body* body) {
         }
     } waker;
     waker.self = body;
+    if (!body->IsEnabled()) return;  // out of the broad phase: it overlaps nothing
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world_.QueryAABB(&waker, f->GetAABB(i));
 }
