@@ -73,13 +73,16 @@ int RunRecordedInput(engine::Engine& e, const Options& o) {
     }
 }
 
-InputRecorder::InputRecorder(const std::string& file) : out_(std::fopen(file.c_str(), "w")) {}
+bool InputRecorder::Open(const std::string& file) {
+    out_ = std::fopen(file.c_str(), "w");
+    return out_ != nullptr;
+}
 
 InputRecorder::~InputRecorder() {
     if (out_) std::fclose(out_);
 }
 
-void InputRecorder::Capture() {
+void InputRecorder::Update() {
     engine::Input* input = engine::Input::Get();
     GameController* gc = GameController::Instance;
     engine::Camera* cam = engine::Camera::main();

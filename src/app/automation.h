@@ -5,6 +5,8 @@
 
 #include "app/options.h"
 
+#include "platform/engine/object.h"
+
 namespace engine {
 class Engine;
 }
@@ -13,15 +15,13 @@ class Engine;
 // line. Returns the exit code.
 int RunRecordedInput(engine::Engine& engine, const Options& options);
 
-// Writes the player's pointer input, with times counted from the loading of
-// the level being played.
-class InputRecorder {
+// Writes the player's pointer input of the first level play, with times
+// counted from the loading of that level.
+class InputRecorder : public engine::Component {
 public:
-    explicit InputRecorder(const std::string& file);
-    ~InputRecorder();
-    bool ok() const { return out_ != nullptr; }
-    // Call once per frame, after the frame ran.
-    void Capture();
+    ~InputRecorder() override;
+    bool Open(const std::string& file);
+    void Update() override;
 
 private:
     std::FILE* out_ = nullptr;

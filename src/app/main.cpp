@@ -1,10 +1,31 @@
+#include <clocale>
 #include <cstdio>
 
+#include "app/automation.h"
 #include "app/options.h"
-#include "platform/engine/device.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render/demo_scene.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/render/window_loop.h"
+#include "shell/game_app.h"
+
+namespace {
+
+// Headless runs without a bound stop after this much game time.
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+long FrameBound(const Options& o, double fallbackSeconds) {
+    if (o.frames) return *o.frames;
+    double seconds = o.seconds ? *o.seconds : fallbackSeconds;
+    return static_cast<long>(seconds * 60.0 + 0.5);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Numbers shown to the player use the device's decimal separator.
+    std::setlocale(LC_NUMERIC, "");
     ParseResult parsed = ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "handhold: %s\n", parsed.error.c_str());
@@ -19,9 +40,53 @@ int main(int argc, char** argv) {
         std::printf("handhold %s\n", HANDHOLD_VERSION);
         return 0;
     }
-    if (!o.dataDir.empty() && !engine::device::SetDataDir(o.dataDir)) return 2;
-    engine::Engine e;
-    long frames = o.frames.value_or(o.seconds ? static_cast<long>(*o.seconds * 60.0 + 0.5) : 120);
-    e.RunFrames(static_cast<int>(frames));
-    return 0;
+
+    GameSetup setup;
+    setup.headless = o.headless;
+    setup.dataDir = o.dataDir;
+    setup.level = o.level;
+    // Recorded runs print their log for the bug report.
+    if (!o.inputFile.empty()) engine::log::ConsoleToStdout(true);
+    std::string error;
+    if (!OpenGameData(setup, &error)) {
+        std::fprintf(stderr, "handhold: %s\n", error.c_str());
+        return 2;
+    }
+
+    engine::EngineConfig config;
+    config.headless = o.headless;
+    engine::Engine e(config);
+    AddGameSubsystems(e, setup);
+    if (o.demo) {
+        engine::BuildDemoScene();
+    } else if (!LoadMainScene(setup)) {
+        return 1;
+    }
+
+    int code = 0;
+    if (!o.inputFile.empty()) {
+        code = RunRecordedInput(e, o);
+    } else if (o.headless) {
+        e.RunFrames(static_cast<int>(FrameBound(o, kDefaultHeadlessSeconds)));
+    } else {
+        if (!o.recordFile.empty()) {
+            auto* recorder = engine::CreateObject("InputRecorder")->AddComponent<InputRecorder>();
+            recorder->gameObject()->DontDestroyOnLoad();
+            if (!recorder->Open(o.recordFile)) {
+                std::fprintf(stderr, "handhold: cannot write %s\n", o.recordFile.c_str());
+                return 2;
+            }
+        }
+        engine::WindowLoopLimits limits;
+        if (o.frames || o.seconds) limits.maxFrames = FrameBound(o, 0);
+        engine::RunWindowLoop(e, limits);
+    }
+    if (!o.screenshot.empty()) {
+        engine::Renderer* renderer = e.GetSubsystem<engine::Renderer>();
+        if (!renderer || !renderer->SaveScreenshot(o.screenshot)) {
+            std::fprintf(stderr, "handhold: cannot save the screenshot %s\n", o.screenshot.c_str());
+            return 1;
+        }
+    }
+    return code;
 }

@@ -8,7 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/render/particles.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui/button.h"
@@ -44,11 +44,11 @@ void PlaySound(const char* name) { SoundManager::Instance()->PlaySoundEffect(nam
 
 void GameController::Awake() {
     Instance = this;
-    if (auto* b = buttonBack.get()) b->onClick.Add([this] { OnHome(); });
-    if (auto* b = btnHint.get()) b->onClick.Add([this] { OnHint(); });
-    if (auto* b = buttonSkip.get()) b->onClick.Add([this] { OnSkip(); });
+    if (auto* b = buttonBack.get()) b->onClick.AddListener(this, [this] { OnHome(); });
+    if (auto* b = btnHint.get()) b->onClick.AddListener(this, [this] { OnHint(); });
+    if (auto* b = buttonSkip.get()) b->onClick.AddListener(this, [this] { OnSkip(); });
     // The replay button restarts the level while it is being played.
-    if (auto* b = buttonReplay.get()) b->onClick.Add([this] {
+    if (auto* b = buttonReplay.get()) b->onClick.AddListener(this, [this] {
         if (IsLive()) OnReplay();
     });
 }

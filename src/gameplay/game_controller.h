@@ -5,9 +5,11 @@
 #include "platform/engine/object.h"
 
 namespace engine {
+class ParticleSystem;
+namespace ui {
 class Text;
 class Button;
-class ParticleSystem;
+}  // namespace ui
 }  // namespace engine
 namespace skeleton {
 class SkeletonAnimation;
@@ -21,8 +23,8 @@ class GameController : public engine::Component {
 public:
     static inline GameController* Instance = nullptr;
 
-    engine::Handle<engine::Text> txtCoin, txtLevel, txtTitle;
-    engine::Handle<engine::Button> buttonBack, buttonReplay, btnHint, buttonSkip;
+    engine::Handle<engine::ui::Text> txtCoin, txtLevel, txtTitle;
+    engine::Handle<engine::ui::Button> buttonBack, buttonReplay, btnHint, buttonSkip;
     engine::Handle<engine::GameObject> itemPos;
     engine::Handle<skeleton::SkeletonAnimation> skeletonInpact;
     bool IsPlaying = false;

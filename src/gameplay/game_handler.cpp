@@ -4,7 +4,6 @@
 #include "gameplay/hand_controller.h"
 #include "gameplay/level.h"
 #include "gameplay/player_controller.h"
-#include "platform/engine/input/input.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/type_registry.h"
@@ -12,8 +11,7 @@
 HH_COMPONENT(GameHandler, "GameHandler");
 HH_COMPONENT(CheckWin, "CheckWin");
 
-engine::Vec2 GameHandler::PointerWorldPoint() {
-    engine::Vec2 screen = engine::Input::PointerPosition();
+engine::Vec2 GameHandler::PointerWorldPoint(engine::Vec2 screen) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return screen;
     return cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
@@ -21,14 +19,16 @@ engine::Vec2 GameHandler::PointerWorldPoint() {
 
 void GameHandler::Start() { isMove = false; }
 
-void GameHandler::OnPointerDown(const engine::PointerEventData&) { Pressed(); }
-void GameHandler::OnDrag(const engine::PointerEventData&) { Moved(); }
-void GameHandler::OnPointerUp(const engine::PointerEventData&) { Released(); }
+// The event's own position is the pointer's (the first touch, else the mouse)
+// at that moment, even when several events arrive in one frame.
+void GameHandler::OnPointerDown(const engine::ui::PointerEventData& e) { Pressed(e.position); }
+void GameHandler::OnDrag(const engine::ui::PointerEventData& e) { Moved(e.position); }
+void GameHandler::OnPointerUp(const engine::ui::PointerEventData& e) { Released(e.position); }
 
-void GameHandler::Pressed() {
+void GameHandler::Pressed(engine::Vec2 screen) {
     GameController* gc = GameController::Instance;
     if (isMove || !GameController::Live()) return;
-    engine::Vec2 p = PointerWorldPoint();
+    engine::Vec2 p = PointerWorldPoint(screen);
     hand = nullptr;
     startPos = p;
     PlayerController* player = gc->level ? gc->level->player.get() : nullptr;
@@ -50,15 +50,15 @@ void GameHandler::Pressed() {
     h->MouseDrag(hp);
 }
 
-void GameHandler::Moved() {
+void GameHandler::Moved(engine::Vec2 screen) {
     if (!isMove || !GameController::Live()) return;
-    if (HandController* h = hand.get()) h->MouseDrag(PointerWorldPoint() + offset);
+    if (HandController* h = hand.get()) h->MouseDrag(PointerWorldPoint(screen) + offset);
 }
 
-void GameHandler::Released() {
+void GameHandler::Released(engine::Vec2 screen) {
     if (!isMove || !GameController::Live()) return;
     isMove = false;
-    if (HandController* h = hand.get()) h->MouseUp(PointerWorldPoint());
+    if (HandController* h = hand.get()) h->MouseUp(PointerWorldPoint(screen));
 }
 
 void GameHandler::FixedUpdate() {

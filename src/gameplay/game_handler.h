@@ -3,14 +3,14 @@
 // press grabs the nearer hand, moving drags it with the offset it had to the
 // finger, lifting releases it. Sits on a full-screen element of the play screen.
 #include "platform/engine/object.h"
-#include "platform/engine/ui/events.h"
+#include "platform/engine/ui/pointer_events.h"
 
 class HandController;
 
 class GameHandler : public engine::Component,
-                    public engine::IPointerDownHandler,
-                    public engine::IDragHandler,
-                    public engine::IPointerUpHandler {
+                    public engine::ui::IPointerDownHandler,
+                    public engine::ui::IDragHandler,
+                    public engine::ui::IPointerUpHandler {
 public:
     engine::Vec2 startPos;
     engine::Vec2 offset;
@@ -19,17 +19,17 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
-    void OnPointerDown(const engine::PointerEventData& e) override;
-    void OnDrag(const engine::PointerEventData& e) override;
-    void OnPointerUp(const engine::PointerEventData& e) override;
+    void OnPointerDown(const engine::ui::PointerEventData& e) override;
+    void OnDrag(const engine::ui::PointerEventData& e) override;
+    void OnPointerUp(const engine::ui::PointerEventData& e) override;
 
-    // The same reactions, for automation and tests that bypass the UI.
-    void Pressed();
-    void Moved();
-    void Released();
+    // The reactions to the pointer at a screen position (pixels from the lower left).
+    void Pressed(engine::Vec2 screen);
+    void Moved(engine::Vec2 screen);
+    void Released(engine::Vec2 screen);
 
-    // The pointer's world point: the first touch, else the mouse.
-    static engine::Vec2 PointerWorldPoint();
+    // A screen position as a world point through the main camera.
+    static engine::Vec2 PointerWorldPoint(engine::Vec2 screen);
 };
 
 // A win zone: the character entering it wins the level.

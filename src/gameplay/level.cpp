@@ -10,7 +10,7 @@
 #include "level_objects/traps/trap.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/render/line_renderer.h"
-#include "platform/engine/render/particles.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"

@@ -12,7 +12,7 @@
 #include "level_objects/pickups/items.h"
 #include "level_objects/traps/trap.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/render/particles.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/state/game_manager.h"

@@ -82,9 +82,9 @@ void PlayerController::Update() {
 }
 
 void PlayerController::SetReadHand(bool active) {
-    const std::string& material = active ? read : normal;
+    const engine::LineMaterial& material = active ? read : normal;
     for (auto* arm : {leftRender.get(), rightRender.get()})
-        if (arm) arm->SetTexture(material);
+        if (arm) arm->SetMaterial(material);
 }
 
 std::string PlayerController::GetHeadAnimnationName() const {

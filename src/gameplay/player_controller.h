@@ -8,8 +8,9 @@
 
 #include "platform/engine/object.h"
 
+#include "platform/engine/render/line_renderer.h"
+
 namespace engine {
-class LineRenderer;
 class EdgeCollider2D;
 class SpriteRenderer;
 }  // namespace engine
@@ -38,7 +39,7 @@ public:
     engine::Handle<engine::EdgeCollider2D> leftEdgeCollider2D, rightEdgeCollider2D;
     engine::Handle<engine::GameObject> body;
     engine::Handle<engine::GameObject> nodeLeftHand, nodeRightHand;
-    std::string normal, read;  // arm materials (texture resource paths)
+    engine::LineMaterial normal, read;  // arm materials: at rest, and the warning colour
     FolowState folowState = FolowState::Normal;
 
     void Start() override;

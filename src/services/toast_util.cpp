@@ -21,7 +21,7 @@ void ToastUtil::ShowMessage(const std::string& msg, Position position, float tim
     engine::Transform* panel = clone->transform().GetChild(0);
     engine::Transform* holder = panel ? panel->GetChild(0) : nullptr;
     engine::Transform* labelObj = holder ? holder->GetChild(0) : nullptr;
-    if (auto* label = labelObj ? labelObj->gameObject()->GetComponent<engine::Text>() : nullptr) label->SetText(msg);
+    if (auto* label = labelObj ? labelObj->gameObject()->GetComponent<engine::ui::Text>() : nullptr) label->SetText(msg);
     if (panel) SetPosition(panel->gameObject(), position);
     currentClone = clone;
     RemoveClone(clone, time);
@@ -29,7 +29,7 @@ void ToastUtil::ShowMessage(const std::string& msg, Position position, float tim
 
 void ToastUtil::SetPosition(engine::GameObject* obj, Position position) {
     if (!useToastUtil || !obj) return;
-    auto* rect = obj->GetComponent<engine::RectTransform>();
+    auto* rect = obj->GetComponent<engine::ui::RectTransform>();
     if (!rect) return;
     engine::Vec2 anchor, offset;
     switch (position) {
@@ -38,9 +38,8 @@ void ToastUtil::SetPosition(engine::GameObject* obj, Position position) {
         case Position::Bottom: anchor = {0.5f, 0}; offset = {0.5f, 100}; break;
         default: return;
     }
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
-    rect->anchoredPosition = offset;
+    rect->SetAnchors(anchor, anchor);
+    rect->SetAnchoredPosition(offset);
 }
 
 void ToastUtil::RemoveClone(engine::GameObject* clone, float time) {

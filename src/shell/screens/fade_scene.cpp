@@ -7,7 +7,7 @@
 HH_COMPONENT(FadeScene, "FadeScene", .Field("render", &FadeScene::render, engine::Required));
 
 void FadeScene::FadeAlpha(float from, float to, std::function<void()> done) {
-    engine::Handle<engine::Image> image = render;
+    engine::Handle<engine::ui::Image> image = render;
     tween::To<float>(from, to, kHalfFlash, [image](float a) {
         if (auto* img = image.get()) {
             engine::Color c = img->color();
@@ -17,7 +17,7 @@ void FadeScene::FadeAlpha(float from, float to, std::function<void()> done) {
 }
 
 void FadeScene::Fade(std::function<void()> callback) {
-    engine::Image* image = render.get();
+    engine::ui::Image* image = render.get();
     if (!image) {
         if (callback) callback();
         return;

@@ -5,13 +5,13 @@
 
 #include "platform/engine/object.h"
 
-namespace engine {
+namespace engine::ui {
 class Image;
 }
 
 class FadeScene : public engine::Component {
 public:
-    engine::Handle<engine::Image> render;
+    engine::Handle<engine::ui::Image> render;
     static constexpr float kHalfFlash = 0.15f;
 
     void Fade(std::function<void()> callback);

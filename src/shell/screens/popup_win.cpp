@@ -22,15 +22,15 @@ HH_COMPONENT(PopupWin, "PopupWin",
              .Field("crossAds", &PopupWin::crossAds));
 
 namespace {
-void Grow(engine::Button* b, std::function<void()> done) {
+void Grow(engine::ui::Button* b, std::function<void()> done) {
     tween::Scale(b->gameObject(), {1, 1, 1}, 0.25f).OnComplete(std::move(done));
 }
 }  // namespace
 
 void PopupWin::Awake() {
-    btnReplay->onClick.Add([this] { OnReplay(); });
-    btnNext->onClick.Add([this] { OnNext(); });
-    btnLevels->onClick.Add([this] { OnSelectLevel(); });
+    btnReplay->onClick.AddListener(this, [this] { OnReplay(); });
+    btnNext->onClick.AddListener(this, [this] { OnNext(); });
+    btnLevels->onClick.AddListener(this, [this] { OnSelectLevel(); });
 }
 
 void PopupWin::Show(int reward) {

@@ -3,15 +3,15 @@
 // after another and may invite the player to rate the game.
 #include "shell/screens/base_popup.h"
 
-namespace engine {
+namespace engine::ui {
 class Text;
 class Button;
-}  // namespace engine
+}  // namespace engine::ui
 
 class PopupWin : public BasePopup {
 public:
-    engine::Handle<engine::Text> txtCoin;
-    engine::Handle<engine::Button> btnReplay, btnLevels, btnNext;
+    engine::Handle<engine::ui::Text> txtCoin;
+    engine::Handle<engine::ui::Button> btnReplay, btnLevels, btnNext;
     engine::Handle<engine::GameObject> crossAds;
     int coinReward = 0;
 

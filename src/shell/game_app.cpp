@@ -1,0 +1,61 @@
+#include "shell/game_app.h"
+
+#include <filesystem>
+
+#include "platform/analytics/analytics.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics/physics.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/settings_store.h"
+#include "platform/engine/templates.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/tween/system.h"
+#include "shell/state/game_manager.h"
+
+namespace {
+// The character's parts never collide with each other.
+constexpr int kCharacterLayer = 8;
+}  // namespace
+
+void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
+    e.AddSubsystem<engine::Input>();
+    engine::Physics2D::Get();
+    engine::Physics2D::SetLayerCollision(kCharacterLayer, kCharacterLayer, false);
+    e.AddSubsystem<engine::Audio>();
+    e.AddSubsystem<engine::ui::EventSystem>();
+    tween::System::Get();
+    engine::RendererConfig rc;
+    if (setup.headless) {
+        rc.width = setup.width;
+        rc.height = setup.height;
+    }
+    e.AddSubsystem<engine::Renderer>(rc);
+}
+
+bool OpenGameData(const GameSetup& setup, std::string* error) {
+    if (!setup.dataDir.empty() && !engine::device::SetDataDir(setup.dataDir)) {
+        if (error) *error = "cannot use \"" + setup.dataDir + "\" as the data folder";
+        return false;
+    }
+    std::string dir = engine::device::DataDir();
+    engine::log::OpenFile(dir);
+    engine::SettingsStore::Open((std::filesystem::path(dir) / engine::SettingsStore::kFileName).string());
+    analytics::Install(std::make_unique<analytics::LocalService>(
+        (std::filesystem::path(dir) / "analytics_events.jsonl").string()));
+    return true;
+}
+
+engine::GameObject* LoadMainScene(const GameSetup& setup) {
+    engine::GameObject* root = engine::templates::Instantiate(kMainScene);
+    if (!root) {
+        engine::log::Error("the main scene \"{}\" could not be created", kMainScene);
+        return nullptr;
+    }
+    // The views start playing on their first frame, after this.
+    if (setup.level) GameManager::CurrentLevel = *setup.level;
+    return root;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Puts the game together on an engine: the subsystems, the persistent data
+// and the main scene. The executable, the tests and the tools all start the
+// game through here, so they run the same game.
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+struct GameSetup {
+    bool headless = true;
+    // Persistent data (settings, log, analytics); empty: the user's data folder.
+    std::string dataDir;
+    // Play this level instead of the highest unlocked one (not stored).
+    std::optional<int> level;
+    // Headless picture size.
+    int width = 540, height = 960;
+};
+
+// Adds input, physics, audio, the UI's events, tweens and the renderer.
+void AddGameSubsystems(engine::Engine& engine, const GameSetup& setup);
+// Opens the settings store, the log file and the analytics log in the data folder.
+bool OpenGameData(const GameSetup& setup, std::string* error = nullptr);
+// Creates the main scene ("Scenes/Main"); null (with a logged reason) when it cannot.
+engine::GameObject* LoadMainScene(const GameSetup& setup);
+// The resource path of the main scene.
+constexpr const char* kMainScene = "Scenes/Main";
