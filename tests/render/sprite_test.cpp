@@ -55,6 +55,16 @@ TEST_F(SpriteTest, SizeFollowsTheImageAndPixelsPerUnit) {
     EXPECT_TRUE(Near(ColorAt(img, {1.1f, 0.9f}), kBackground));
 }
 
+TEST_F(SpriteTest, AViewBoxGivesThePictureItsSize) {
+    SpriteRenderer* s = MakeSprite("box", "Test/boxed", {0, 0}, {0, 0});
+    s->SetPixelsPerUnit(25);  // 50 x 100 -> 2 x 4 units
+    EXPECT_FLOAT_EQ(s->localSize().x, 2);
+    EXPECT_FLOAT_EQ(s->localSize().y, 4);
+    Image img = renderer->Capture();
+    EXPECT_TRUE(Near(ColorAt(img, {0.9f, 1.9f}), kRed));
+    EXPECT_TRUE(Near(ColorAt(img, {1.1f, 0}), kBackground));
+}
+
 TEST_F(SpriteTest, TintAndAlphaBlendOverWhatIsBehind) {
     SpriteRenderer* s = MakeSprite("square", "Test/white", {0, 0}, {4, 4});
     s->SetColor({1, 1, 0, 0.5f});
@@ -165,10 +175,12 @@ TEST_F(SpriteTest, MissingPictureWarnsOnceAndDrawsNothing) {
     LogCapture log;
     MakeSprite("lost", "Test/nothing_here", {0, 0}, {4, 4});
     MakeSprite("broken", "Test/broken", {1, 1}, {4, 4});
+    MakeSprite("unsized", "Test/nosize", {-1, -1}, {4, 4});
     engine->RunFrames(3);
     Image img = renderer->Capture();
     EXPECT_EQ(log.CountContaining("Test/nothing_here"), 1);
     EXPECT_EQ(log.CountContaining("Test/broken"), 1);
+    EXPECT_EQ(log.CountContaining("Test/nosize"), 1);
     EXPECT_TRUE(Near(ColorAt(img, {0, 0}), kBackground));
     EXPECT_TRUE(Near(ColorAt(img, {1, 1}), kBackground));
 }

@@ -113,4 +113,7 @@ private:
     DeviceStats stats_;
 };
 
+// Shuts SDL down when no subsystem of it is initialised any more.
+void ReleaseSdlWhenUnused();
+
 }  // namespace engine
