@@ -7,7 +7,6 @@
 #include "platform/engine/input/system_events.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/render/render_device.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/screen.h"
 
@@ -64,7 +63,6 @@ Input::Input() {
 
 Input::~Input() {
     if (eventsStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    ReleaseSdlWhenUnused();
 }
 
 Input* Input::Get() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Input>() : nullptr; }

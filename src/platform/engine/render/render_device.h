@@ -113,7 +113,4 @@ private:
     DeviceStats stats_;
 };
 
-// Shuts SDL down when no subsystem of it is initialised any more.
-void ReleaseSdlWhenUnused();
-
 }  // namespace engine

@@ -68,13 +68,6 @@ Renderer::~Renderer() {
     drawables_.clear();
     backend_.reset();
     window_.reset();
-    ReleaseSdlWhenUnused();
-}
-
-void ReleaseSdlWhenUnused() {
-    // With no part of SDL in use any more, let it free what it keeps for the
-    // process (its per-thread error text, for one).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Renderer* Renderer::Get() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Renderer>() : nullptr; }
