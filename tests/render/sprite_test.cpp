@@ -161,6 +161,12 @@ TEST_F(SpriteTest, RasterisedNearTheSizeItIsShownAt) {
     Texture* zoomed = renderer->context().GetTexture("Test/red", 192, 192);
     EXPECT_NE(zoomed, shown);
     EXPECT_EQ(zoomed->width(), 256);
+    // A wide picture keeps its shape: asked for 50 pixels high it comes 128 x 64.
+    Texture* wide = renderer->context().GetTexture("Test/halves", 0, 50);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->width(), 128);
+    EXPECT_EQ(wide->height(), 64);
+    EXPECT_EQ(renderer->context().ImageSize("Test/halves"), Vec2(200, 100));
 }
 
 TEST(TextureBuckets, HalfOctaveSteps) {
