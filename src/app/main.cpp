@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/options.h"
+#include "platform/engine/device.h"
 #include "platform/engine/engine.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::printf("handhold %s\n", HANDHOLD_VERSION);
         return 0;
     }
+    if (!o.dataDir.empty() && !engine::device::SetDataDir(o.dataDir)) return 2;
     engine::Engine e;
     long frames = o.frames.value_or(o.seconds ? static_cast<long>(*o.seconds * 60.0 + 0.5) : 120);
     e.RunFrames(static_cast<int>(frames));

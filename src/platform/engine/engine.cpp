@@ -35,6 +35,13 @@ void Engine::SortSubsystems() {
     std::stable_sort(ordered_.begin(), ordered_.end(), [](Subsystem* a, Subsystem* b) { return a->order() < b->order(); });
 }
 
+// Subsystems may be added while a phase runs (the tween system installs itself
+// on first use, perhaps from a call-back), so the phases walk by index.
+template <class F>
+static void ForEachSubsystem(const std::vector<Subsystem*>& list, F&& f) {
+    for (size_t i = 0; i < list.size(); ++i) f(list[i]);
+}
+
 void Engine::Frame(float unscaledDt) {
     ++frameCount;
     unscaledDeltaTime = unscaledDt;
@@ -42,14 +49,14 @@ void Engine::Frame(float unscaledDt) {
     unscaledTime += unscaledDt;
     time += deltaTime;
 
-    for (auto* s : ordered_) s->BeginFrame();
+    ForEachSubsystem(ordered_, [](Subsystem* s) { s->BeginFrame(); });
 
     accumulator_ += deltaTime;
     while (accumulator_ >= kFixedDeltaTime - 1e-6f) {
         inFixedStep = true;
         scene_.RunPendingStarts();
         scene_.FixedUpdate();
-        for (auto* s : ordered_) s->FixedStep(kFixedDeltaTime);
+        ForEachSubsystem(ordered_, [](Subsystem* s) { s->FixedStep(kFixedDeltaTime); });
         fixedTime += kFixedDeltaTime;
         accumulator_ -= kFixedDeltaTime;
         inFixedStep = false;
@@ -60,11 +67,11 @@ void Engine::Frame(float unscaledDt) {
     scene_.RunPendingStarts();
     scene_.Update();
     scene_.ResumeRoutines(time, unscaledTime);
-    for (auto* s : ordered_) s->AfterUpdate(deltaTime, unscaledDt);
+    ForEachSubsystem(ordered_, [&](Subsystem* s) { s->AfterUpdate(deltaTime, unscaledDt); });
     scene_.LateUpdate();
     scene_.FlushDestroyed();
-    for (auto* s : ordered_) s->Render(physicsAlpha);
-    for (auto* s : ordered_) s->EndFrame();
+    ForEachSubsystem(ordered_, [&](Subsystem* s) { s->Render(physicsAlpha); });
+    ForEachSubsystem(ordered_, [](Subsystem* s) { s->EndFrame(); });
 }
 
 bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {

@@ -34,6 +34,11 @@ std::vector<const ComponentType*> TypeRegistry::All() const {
     return out;
 }
 
+std::string RegisteredComponentName(std::type_index type) {
+    const ComponentType* t = TypeRegistry::Get().Find(type);
+    return t ? t->name : std::string();
+}
+
 void ReadFloats(const Json& j, float* out, size_t min, size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max)
         throw FieldError("expected a list of " + std::to_string(min) +

@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,9 @@ public:
     virtual ~FieldContext() = default;
     // The object a reference names ("@id" or "@id/Child/Path"); throws FieldError when unresolved.
     virtual GameObject* ResolveObject(const std::string& ref) = 0;
+    // The component a reference names when "@id" is the id of a component
+    // rather than of an object; null otherwise.
+    virtual Component* ResolveComponent(const std::string& ref) = 0;
 };
 
 // Names of an enumeration's members for templates (a template may give the
@@ -47,6 +51,10 @@ template <class E>
 void DeclareEnum(std::vector<std::string> names) {
     EnumNames<E>::names = std::move(names);
 }
+
+// The registered name of a component type ("" for a base that is not
+// registered itself), for messages.
+std::string RegisteredComponentName(std::type_index type);
 
 template <class M, class = void>
 struct FieldCodec;
@@ -144,10 +152,25 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
             return;
         }
         if (!j.is_string()) throw FieldError("expected a reference \"@id\"");
-        GameObject* o = ctx.ResolveObject(j.get<std::string>());
-        T* c = o->GetComponent<T>();
-        if (!c) throw FieldError("\"" + j.get<std::string>() + "\" has no component of the field's type");
+        const std::string& ref = j.get_ref<const std::string&>();
+        if (Component* named = ctx.ResolveComponent(ref)) {
+            T* c = dynamic_cast<T*>(named);
+            if (!c)
+                throw FieldError("\"" + ref + "\" names a " + RegisteredComponentName(typeid(*named)) + " component, not a " +
+                                 Wanted());
+            v = c;
+            return;
+        }
+        T* c = ctx.ResolveObject(ref)->GetComponent<T>();
+        if (!c) throw FieldError("\"" + ref + "\" has no " + Wanted());
         v = c;
+    }
+
+private:
+    // Looked up when a message is written, after every type has registered.
+    static std::string Wanted() {
+        std::string name = RegisteredComponentName(typeid(T));
+        return name.empty() ? "component of the field's type" : name + " component";
     }
 };
 template <class T>
@@ -168,6 +191,33 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// Copying a field from one component to another (cloning a subtree): a
+// reference to an object or component inside the cloned subtree is turned
+// into a reference to its copy; every other value is copied as it is.
+using ObjectMap = std::unordered_map<const Object*, Object*>;
+template <class M>
+void CopyFieldValue(const M& from, M& to, const ObjectMap& map);
+template <class T>
+void CopyFieldValue(const Handle<T>& from, Handle<T>& to, const ObjectMap& map);
+template <class T>
+void CopyFieldValue(const std::vector<T>& from, std::vector<T>& to, const ObjectMap& map);
+
+template <class M>
+void CopyFieldValue(const M& from, M& to, const ObjectMap&) {
+    to = from;
+}
+template <class T>
+void CopyFieldValue(const Handle<T>& from, Handle<T>& to, const ObjectMap& map) {
+    const T* target = from.get();
+    auto it = target ? map.find(static_cast<const Object*>(target)) : map.end();
+    to = it == map.end() ? from : Handle<T>(dynamic_cast<T*>(it->second));
+}
+template <class T>
+void CopyFieldValue(const std::vector<T>& from, std::vector<T>& to, const ObjectMap& map) {
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) CopyFieldValue(from[i], to[i], map);
+}
+
 enum FieldFlags { Optional = 0, Required = 1 };
 
 struct FieldSpec {
@@ -175,6 +225,7 @@ struct FieldSpec {
     std::string kind;
     bool required = false;
     std::function<void(Component&, const Json&, FieldContext&)> read;
+    std::function<void(const Component& from, Component& to, const ObjectMap&)> copy;
 };
 
 struct ComponentType {
@@ -223,6 +274,9 @@ public:
         f.required = flags & Required;
         f.read = [member](Component& c, const Json& j, FieldContext& ctx) {
             FieldCodec<M>::Read(static_cast<T&>(c).*member, j, ctx);
+        };
+        f.copy = [member](const Component& from, Component& to, const ObjectMap& map) {
+            CopyFieldValue(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
         };
         type_.fields.push_back(std::move(f));
         return std::move(*this);

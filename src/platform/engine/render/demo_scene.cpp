@@ -7,6 +7,7 @@
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/ui/demo.h"
 
 namespace engine {
 
@@ -116,6 +117,9 @@ GameObject* BuildDemoScene() {
     sparks->direction = 90;
     sparks->spread = 70;
     sparks->radius = 0.4f;
+
+    // Over the world, the UI: a title label and a button counting its taps.
+    ui::BuildUiDemoBar(root);
     return root;
 }
 

@@ -1,0 +1,390 @@
+#include "platform/engine/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+#include "platform/engine/device.h"
+#include "platform/engine/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMemory = ":memory:";
+
+// STRICT keeps every value exactly as written: an ANY column of a strict
+// table never turns the text "12" into a number or 5.0 into 5, so the type a
+// value was written with is the type it reads back with.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, "
+    "WITHOUT ROWID";
+
+// Results that mean the file itself is unusable, as opposed to a folder that
+// cannot be written or a full disk.
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+// SQLite's integrity report lists every fault on its own line; the log
+// gets the gist on one.
+std::string OneLine(const std::string& report) {
+    constexpr size_t kLongest = 160;
+    std::string out;
+    for (char c : report) {
+        if (c == '\n')
+            out += "; ";
+        else
+            out += c;
+    }
+    const std::string header = "*** in database main ***; ";
+    if (out.rfind(header, 0) == 0) out.erase(0, header.size());
+    if (out.size() > kLongest) out = out.substr(0, kLongest) + "...";
+    return out;
+}
+
+std::string TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
+    return buf;
+}
+
+std::unique_ptr<SettingsStore>& processStore() {
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+std::mutex& processMutex() {
+    static std::mutex m;
+    return m;
+}
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+int Done(sqlite3_stmt* stmt, int rc) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
+    std::lock_guard lock(mutex_);
+    OpenOrRecover();
+}
+
+SettingsStore::~SettingsStore() {
+    Disconnect();
+}
+
+bool SettingsStore::Connect(const std::string& file, std::string& error, int& code) {
+    code =
+        sqlite3_open_v2(file.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](int rc) {
+        code = rc;
+        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return false;
+    };
+    if (code != SQLITE_OK) return fail(code);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    // A write-ahead log with a full sync at every commit: each write is one
+    // append and one fsync of the log, and a commit that returned is on disk
+    // even if the device loses power right after.
+    if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return fail(rc);
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return fail(rc);
+
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    std::string verdict =
+        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (verdict != "ok") {
+        code = SQLITE_CORRUPT;
+        error = "integrity check: " + OneLine(verdict);
+        return false;
+    }
+
+    if (int rc2 = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr); rc2 != SQLITE_OK)
+        return fail(rc2);
+    const struct {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } statements[] = {
+        {&get_, "SELECT value FROM settings WHERE key = ?1"},
+        {&set_,
+         "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&delete_, "DELETE FROM settings WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM settings"},
+    };
+    for (const auto& s : statements) {
+        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            // A "settings" table of another shape: not a store this game can use.
+            fail(rc);
+            code = SQLITE_FORMAT;
+            return false;
+        }
+    }
+    return true;
+}
+
+void SettingsStore::Disconnect() {
+    for (sqlite3_stmt** s : {&get_, &set_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::string SettingsStore::MoveAside() {
+    std::string base = path_ + ".corrupt-" + TimeStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path_, target, ec);
+    if (ec) {
+        log::Error("cannot move the damaged settings store {} aside: {}", path_, ec.message());
+        fs::remove(path_, ec);
+    }
+    // The log belongs to the damaged file and keeps its name beside it; the
+    // shared-memory index is rebuilt by SQLite.
+    fs::rename(path_ + "-wal", target + "-wal", ec);
+    fs::remove(path_ + "-shm", ec);
+    return target;
+}
+
+void SettingsStore::OpenOrRecover() {
+    persistent_ = path_ != kMemory;
+    std::string error;
+    int code = SQLITE_OK;
+    if (Connect(path_, error, code)) return;
+    Disconnect();
+    if (IsDamage(code) && persistent_) {
+        std::string moved = MoveAside();
+        log::Error("settings store {} is damaged ({}); moved it to {} and started a fresh store",
+                   path_, error, moved);
+        if (Connect(path_, error, code)) return;
+        Disconnect();
+    }
+    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run",
+               path_, error);
+    persistent_ = false;
+    if (!Connect(kMemory, error, code)) {
+        // Only when out of memory; every call then reads defaults and writes nothing.
+        log::Error("no settings store at all: {}", error);
+        Disconnect();
+    }
+}
+
+void SettingsStore::Recover(const std::string& error) {
+    Disconnect();
+    std::string moved = MoveAside();
+    log::Error("settings store {} became damaged ({}); moved it to {} and started a fresh store",
+               path_, error, moved);
+    std::string openError;
+    int code = SQLITE_OK;
+    if (Connect(path_, openError, code)) return;
+    Disconnect();
+    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run",
+               path_, openError);
+    persistent_ = false;
+    if (!Connect(kMemory, openError, code)) Disconnect();
+}
+
+int SettingsStore::Execute(const std::function<int()>& step, std::string_view what) {
+    if (!db_) return SQLITE_MISUSE;
+    int rc = step();
+    if (IsDamage(rc) && persistent_) {
+        Recover(sqlite3_errmsg(db_));
+        if (!db_) return SQLITE_MISUSE;
+        rc = step();
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK && rc != SQLITE_ROW)
+        log::Error("settings store: {} failed: {}", what, sqlite3_errmsg(db_));
+    return rc;
+}
+
+bool SettingsStore::Lookup(std::string_view key, Value& out) {
+    bool found = false;
+    Execute(
+        [&] {
+            BindKey(get_, key);
+            int rc = sqlite3_step(get_);
+            if (rc == SQLITE_ROW) {
+                found = true;
+                switch (sqlite3_column_type(get_, 0)) {
+                    case SQLITE_INTEGER:
+                        out.kind = Kind::Integer;
+                        out.integer = sqlite3_column_int64(get_, 0);
+                        break;
+                    case SQLITE_FLOAT:
+                        out.kind = Kind::Real;
+                        out.real = sqlite3_column_double(get_, 0);
+                        break;
+                    case SQLITE_TEXT:
+                        out.kind = Kind::Text;
+                        out.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(get_, 0)),
+                                        static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
+                        break;
+                    default:
+                        out.kind = Kind::Other;
+                }
+                rc = SQLITE_DONE;
+            }
+            return Done(get_, rc);
+        },
+        "reading a key");
+    return found;
+}
+
+void SettingsStore::Write(std::string_view key, const Value& v) {
+    Execute(
+        [&] {
+            BindKey(set_, key);
+            switch (v.kind) {
+                case Kind::Integer:
+                    sqlite3_bind_int64(set_, 2, v.integer);
+                    break;
+                case Kind::Real:
+                    sqlite3_bind_double(set_, 2, v.real);
+                    break;
+                case Kind::Text:
+                    sqlite3_bind_text(set_, 2, v.text.data(), static_cast<int>(v.text.size()),
+                                      SQLITE_STATIC);
+                    break;
+                case Kind::Other:
+                    sqlite3_bind_null(set_, 2);
+                    break;
+            }
+            return Done(set_, sqlite3_step(set_));
+        },
+        "writing a key");
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) {
+    std::lock_guard lock(mutex_);
+    Value v;
+    if (!Lookup(key, v) || v.kind != Kind::Integer) return defaultValue;
+    if (v.integer < std::numeric_limits<int>::min() || v.integer > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(v.integer);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    std::lock_guard lock(mutex_);
+    Value v;
+    v.kind = Kind::Integer;
+    v.integer = value;
+    Write(key, v);
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) {
+    std::lock_guard lock(mutex_);
+    Value v;
+    if (!Lookup(key, v) || v.kind != Kind::Real) return defaultValue;
+    return static_cast<float>(v.real);
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        log::Warning("settings store: refused to store NaN under \"{}\"", key);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    Value v;
+    v.kind = Kind::Real;
+    v.real = value;
+    Write(key, v);
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    std::lock_guard lock(mutex_);
+    Value v;
+    if (!Lookup(key, v) || v.kind != Kind::Text) return std::string(defaultValue);
+    return std::move(v.text);
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    Value v;
+    v.kind = Kind::Text;
+    v.text = std::string(value);
+    Write(key, v);
+}
+
+bool SettingsStore::HasKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    Value v;
+    return Lookup(key, v);
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    Execute(
+        [&] {
+            BindKey(delete_, key);
+            return Done(delete_, sqlite3_step(delete_));
+        },
+        "deleting a key");
+}
+
+void SettingsStore::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    Execute([&] { return Done(deleteAll_, sqlite3_step(deleteAll_)); }, "deleting every key");
+}
+
+void SettingsStore::Save() {
+    std::lock_guard lock(mutex_);
+    Execute(
+        [&] {
+            return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                             nullptr);
+        },
+        "saving");
+}
+
+SettingsStore& SettingsStore::Open(const std::string& path) {
+    std::lock_guard lock(processMutex());
+    auto& store = processStore();
+    store.reset();
+    store = std::make_unique<SettingsStore>(path);
+    log::Info("settings store {}", store->path());
+    return *store;
+}
+
+SettingsStore& SettingsStore::Get() {
+    {
+        std::lock_guard lock(processMutex());
+        if (auto& store = processStore()) return *store;
+    }
+    return Open((fs::path(device::DataDir()) / kFileName).string());
+}
+
+void SettingsStore::Close() {
+    std::lock_guard lock(processMutex());
+    processStore().reset();
+}
+
+}  // namespace engine

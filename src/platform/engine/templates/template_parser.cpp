@@ -1,0 +1,333 @@
+// Reading template files into TemplateAssets. Everything that can be checked
+// without building objects is checked here: the JSON itself, the keys of every
+// entry, component types and field names, ids, and the templates an entry
+// places (found, sound, and not placing themselves again).
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/templates.h"
+#include "platform/engine/templates/refusal.h"
+
+namespace engine::templates {
+
+using detail::At;
+using detail::Join;
+using detail::Refusal;
+using detail::Suggestion;
+
+namespace {
+
+const std::vector<std::string> kObjectKeys = {"name",     "tag",        "layer",    "active",
+                                              "position", "rotation",   "scale",    "id",
+                                              "template", "components", "children", "overrides"};
+const std::vector<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
+const std::vector<std::string> kOverrideKeys = {"path",     "type",     "enabled", "fields",
+                                                "name",     "tag",      "layer",   "active",
+                                                "position", "rotation", "scale"};
+
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// Line and column (both from 1) of the last character the JSON reader took
+// in, stepping back over the white space it read past.
+std::string LineAndColumn(const std::string& text, size_t byte) {
+    if (text.empty()) return "line 1, column 1";
+    size_t i = std::min(byte == 0 ? 0 : byte - 1, text.size() - 1);
+    while (i > 0 && std::isspace(static_cast<unsigned char>(text[i]))) --i;
+    size_t line = 1, column = 1;
+    for (size_t k = 0; k < i; ++k) {
+        if (text[k] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The reader's own words without its prefix and its idea of the position.
+std::string JsonProblem(const std::string& what) {
+    size_t column = what.find("column ");
+    size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+class Parser {
+public:
+    std::shared_ptr<TemplateAsset> ParsePath(std::string_view path) {
+        auto file = resources::Find(path, {".json"});
+        if (!file)
+            throw Refusal{"no template \"" + std::string(path) + "\" under the asset folders"};
+        return ParseFile(std::string(path), *file);
+    }
+
+private:
+    // The template being read: its messages' file name and the ids seen so far.
+    struct FileState {
+        std::string display;
+        std::map<std::string, std::string> idPlaces;
+    };
+
+    static std::string ResourcePath(const std::string& path) {
+        std::filesystem::path p(path);
+        return p.extension() == ".json" ? p.replace_extension().generic_string() : path;
+    }
+
+    std::shared_ptr<TemplateAsset> ParseFile(const std::string& path, const std::string& file) {
+        std::string key = std::filesystem::weakly_canonical(file).string();
+        if (auto it = done_.find(key); it != done_.end()) return it->second;
+
+        auto asset = std::make_shared<TemplateAsset>();
+        asset->path = ResourcePath(path);
+        asset->file = asset->path + std::filesystem::path(file).extension().string();
+        FileState state{asset->file, {}};
+
+        auto text = resources::ReadText(file);
+        if (!text) throw Refusal{asset->file + ": cannot be read"};
+        Json json;
+        try {
+            json = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+        } catch (const Json::parse_error& e) {
+            throw Refusal{At(asset->file, LineAndColumn(*text, e.byte)) + ": " +
+                          JsonProblem(e.what())};
+        }
+
+        loading_.push_back({key, asset->path});
+        asset->root = ParseObject(json, "", state);
+        loading_.pop_back();
+        done_[key] = asset;
+        return asset;
+    }
+
+    [[noreturn]] static void Fail(const FileState& f, const std::string& place,
+                                  const std::string& problem) {
+        throw Refusal{At(f.display, place) + ": " + problem};
+    }
+
+    static void CheckKeys(const Json& j, const std::vector<std::string>& allowed,
+                          const std::string& place, const FileState& f) {
+        for (auto& [key, _] : j.items())
+            if (!Contains(allowed, key))
+                Fail(f, place, "unknown key \"" + key + "\"" + Suggestion(key, allowed));
+    }
+
+    static const Json& Array(const Json& j, const std::string& key, const std::string& place,
+                             const FileState& f) {
+        const Json& a = j.at(key);
+        if (!a.is_array()) Fail(f, Join(place, key), "expected a list");
+        return a;
+    }
+
+    static std::string Text(const Json& j, const std::string& place, const FileState& f) {
+        if (!j.is_string()) Fail(f, place, "expected a text");
+        return j.get<std::string>();
+    }
+
+    static Vec3 Floats(const Json& j, size_t min, size_t max, Vec3 defaults,
+                       const std::string& place, const FileState& f) {
+        Vec3 v = defaults;
+        try {
+            ReadFloats(j, &v.x, min, max);
+        } catch (const FieldError& e) {
+            Fail(f, place, e.what());
+        }
+        return v;
+    }
+
+    static void ParseProperties(const Json& j, const std::string& place, const FileState& f,
+                                TemplateObjectProperties& p) {
+        if (j.contains("name")) p.name = Text(j["name"], Join(place, "name"), f);
+        if (j.contains("tag")) p.tag = Text(j["tag"], Join(place, "tag"), f);
+        if (j.contains("layer")) {
+            if (!j["layer"].is_number_integer())
+                Fail(f, Join(place, "layer"), "expected an integer");
+            p.layer = j["layer"].get<int>();
+        }
+        if (j.contains("active")) {
+            if (!j["active"].is_boolean()) Fail(f, Join(place, "active"), "expected true or false");
+            p.active = j["active"].get<bool>();
+        }
+        if (j.contains("position"))
+            p.position = Floats(j["position"], 2, 3, {}, Join(place, "position"), f);
+        if (j.contains("rotation")) {
+            const Json& r = j["rotation"];
+            p.rotation = r.is_number() ? Vec3{0, 0, r.get<float>()}
+                                       : Floats(r, 3, 3, {}, Join(place, "rotation"), f);
+        }
+        if (j.contains("scale")) {
+            const Json& s = j["scale"];
+            p.scale = s.is_number() ? Vec3{s.get<float>(), s.get<float>(), s.get<float>()}
+                                    : Floats(s, 2, 3, {1, 1, 1}, Join(place, "scale"), f);
+        }
+    }
+
+    static void ParseId(const Json& j, const std::string& place, FileState& f, std::string& id) {
+        if (!j.contains("id")) return;
+        id = Text(j["id"], Join(place, "id"), f);
+        if (id.empty() || id.find_first_of("@/") != std::string::npos)
+            Fail(f, Join(place, "id"), "an id is a non-empty name without '@' or '/'");
+        auto [it, fresh] = f.idPlaces.emplace(id, place.empty() ? "the root" : place);
+        if (!fresh)
+            Fail(f, Join(place, "id"), "id \"" + id + "\" is already used by " + it->second);
+    }
+
+    static const ComponentType* ComponentTypeOf(const Json& j, const std::string& place,
+                                                const FileState& f) {
+        if (!j.contains("type")) Fail(f, place, "missing \"type\"");
+        std::string name = Text(j["type"], Join(place, "type"), f);
+        const ComponentType* type = TypeRegistry::Get().Find(name);
+        if (!type) {
+            std::vector<std::string> known;
+            for (auto* t : TypeRegistry::Get().All()) known.push_back(t->name);
+            Fail(f, place, "unknown component type \"" + name + "\"" + Suggestion(name, known));
+        }
+        return type;
+    }
+
+    // The parts of a component entry an override shares: type, enabled, fields.
+    static TemplateComponent ParseComponentBody(const Json& j, const std::string& place,
+                                                const FileState& f) {
+        TemplateComponent c;
+        c.type = ComponentTypeOf(j, place, f);
+        c.place = place + " (" + c.type->name + ")";
+        if (j.contains("enabled")) {
+            if (!j["enabled"].is_boolean())
+                Fail(f, Join(c.place, "enabled"), "expected true or false");
+            c.enabled = j["enabled"].get<bool>();
+        }
+        if (j.contains("fields")) {
+            const Json& fields = j["fields"];
+            std::string fieldsPlace = Join(c.place, "fields");
+            if (!fields.is_object()) Fail(f, fieldsPlace, "expected an object of field values");
+            std::vector<std::string> names;
+            for (auto& field : c.type->fields) names.push_back(field.name);
+            for (auto& [key, value] : fields.items()) {
+                auto it = std::find(names.begin(), names.end(), key);
+                if (it == names.end())
+                    Fail(f, fieldsPlace, "unknown field \"" + key + "\"" + Suggestion(key, names));
+                c.fields.push_back({static_cast<size_t>(it - names.begin()), value});
+            }
+        }
+        return c;
+    }
+
+    static TemplateComponent ParseComponent(const Json& j, const std::string& place, FileState& f) {
+        if (!j.is_object()) Fail(f, place, "expected an object");
+        CheckKeys(j, kComponentKeys, place, f);
+        TemplateComponent c = ParseComponentBody(j, place, f);
+        ParseId(j, place, f, c.id);
+        return c;
+    }
+
+    static TemplateOverride ParseOverride(const Json& j, const std::string& place,
+                                          const FileState& f) {
+        if (!j.is_object()) Fail(f, place, "expected an object");
+        CheckKeys(j, kOverrideKeys, place, f);
+        TemplateOverride o;
+        o.place = place;
+        if (j.contains("path")) o.path = Text(j["path"], Join(place, "path"), f);
+        ParseProperties(j, place, f, o.properties);
+        if (j.contains("type"))
+            o.component = ParseComponentBody(j, place, f);
+        else if (j.contains("fields") || j.contains("enabled"))
+            Fail(f, place, "an override of fields names the component's \"type\"");
+        return o;
+    }
+
+    std::shared_ptr<const TemplateAsset> ParseNested(const Json& j, const std::string& place,
+                                                     const FileState& f) {
+        std::string path = Text(j, Join(place, "template"), f);
+        // A finished template cannot be part of a cycle; most placements end here.
+        if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+        auto file = resources::Find(path, {".json"});
+        if (!file)
+            Fail(f, Join(place, "template"),
+                 "no template \"" + path + "\" under the asset folders");
+        std::string key = std::filesystem::weakly_canonical(*file).string();
+        auto open =
+            std::find_if(loading_.begin(), loading_.end(), [&](auto& l) { return l.first == key; });
+        if (open != loading_.end()) {
+            std::string chain;
+            for (auto it = open; it != loading_.end(); ++it) chain += it->second + " -> ";
+            Fail(f, Join(place, "template"), "instance cycle " + chain + ResourcePath(path));
+        }
+        try {
+            return byPath_[path] = ParseFile(path, *file);
+        } catch (const Refusal& nested) {
+            Fail(f, place, nested.message);
+        }
+    }
+
+    TemplateObject ParseObject(const Json& j, const std::string& place, FileState& f) {
+        if (!j.is_object()) Fail(f, place, "expected an object");
+        CheckKeys(j, kObjectKeys, place, f);
+        TemplateObject o;
+        o.place = place;
+        ParseProperties(j, place, f, o.properties);
+        ParseId(j, place, f, o.id);
+        if (j.contains("template")) o.instanceOf = ParseNested(j["template"], place, f);
+        if (j.contains("overrides")) {
+            if (!o.instanceOf)
+                Fail(f, Join(place, "overrides"),
+                     "only an instance of another template has overrides");
+            const Json& list = Array(j, "overrides", place, f);
+            for (size_t i = 0; i < list.size(); ++i)
+                o.overrides.push_back(
+                    ParseOverride(list[i], Join(place, "overrides[" + std::to_string(i) + "]"), f));
+        }
+        if (j.contains("components")) {
+            const Json& list = Array(j, "components", place, f);
+            for (size_t i = 0; i < list.size(); ++i)
+                o.components.push_back(ParseComponent(
+                    list[i], Join(place, "components[" + std::to_string(i) + "]"), f));
+        }
+        if (j.contains("children")) {
+            const Json& list = Array(j, "children", place, f);
+            for (size_t i = 0; i < list.size(); ++i)
+                o.children.push_back(
+                    ParseObject(list[i], Join(place, "children[" + std::to_string(i) + "]"), f));
+        }
+        return o;
+    }
+
+    // Parsed in this run, by file, so that a template placed many times is read once.
+    std::map<std::string, std::shared_ptr<TemplateAsset>> done_;
+    // The same by the path a template gave, which spares the file look-up.
+    std::map<std::string, std::shared_ptr<TemplateAsset>> byPath_;
+    // The files being read, outermost first (file, resource path): a cycle shows here.
+    std::vector<std::pair<std::string, std::string>> loading_;
+};
+
+}  // namespace
+
+std::shared_ptr<TemplateAsset> Parse(std::string_view path, std::string* error) {
+    try {
+        return Parser().ParsePath(path);
+    } catch (const Refusal& r) {
+        if (error) *error = r.message;
+        return nullptr;
+    }
+}
+
+std::shared_ptr<TemplateAsset> Load(std::string_view path) {
+    std::string error;
+    auto asset = Parse(path, &error);
+    if (!asset) log::Error("{}", error);
+    return asset;
+}
+
+}  // namespace engine::templates
+
+namespace engine {
+
+std::shared_ptr<TemplateAsset> TemplateAsset::Load(const std::string& path) {
+    return templates::Load(path);
+}
+
+}  // namespace engine

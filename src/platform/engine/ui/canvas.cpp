@@ -1,0 +1,165 @@
+#include "platform/engine/ui/canvas.h"
+
+#include <algorithm>
+#include <typeinfo>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/render/screen.h"
+#include "platform/engine/type_registry.h"
+#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/rect_transform.h"
+
+namespace engine::ui {
+
+HH_COMPONENT(Canvas, "Canvas", .Field("sortingOrder", &Canvas::order));
+HH_COMPONENT(CanvasScaler, "CanvasScaler",
+             .Field("referenceResolution", &CanvasScaler::referenceResolution)
+             .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight));
+
+namespace {
+std::vector<Canvas*>& enabledCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+void Canvas::Awake() {
+    RectOf(*gameObject());
+    UpdateLayout();
+}
+
+void Canvas::OnEnable() {
+    DrawableComponent::OnEnable();
+    enabledCanvases().push_back(this);
+    UpdateLayout();
+}
+
+void Canvas::OnDisable() {
+    DrawableComponent::OnDisable();
+    auto& list = enabledCanvases();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+std::vector<Canvas*> Canvas::AllInDrawOrder() {
+    // Only the running engine's canvases: a tool may keep a second engine alive.
+    Scene* scene = Engine::HasCurrent() ? &Engine::Current().scene() : nullptr;
+    std::vector<Canvas*> out;
+    for (Canvas* c : enabledCanvases())
+        if (c->gameObject()->scene() == scene) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->order != b->order) return a->order < b->order;
+        return a->creationIndex() < b->creationIndex();  // as the renderer breaks ties
+    });
+    return out;
+}
+
+Vec2 Canvas::screenSize() const {
+    if (screenOverride_) return *screenOverride_;
+    return RectSize(CurrentScreen().viewport);
+}
+
+void Canvas::SetScreenSize(Vec2 pixels) {
+    screenOverride_ = pixels;
+    UpdateLayout();
+}
+
+float Canvas::scaleFactor() const {
+    auto* scaler = GetComponent<CanvasScaler>();
+    float f = scaler && scaler->enabled() ? scaler->ScaleFactorFor(screenSize()) : 1.0f;
+    return f > 1e-6f ? f : 1.0f;
+}
+
+Vec2 Canvas::screenOrigin() const { return screenOverride_ ? Vec2{} : RectMin(CurrentScreen().viewport); }
+
+Vec2 Canvas::ScreenToCanvas(Vec2 screen) const { return (screen - screenOrigin()) / scaleFactor(); }
+
+Vec2 Canvas::CanvasToScreen(Vec2 p) const { return CanvasToScreenMatrix().Apply(p); }
+
+Affine2 Canvas::CanvasToScreenMatrix() const {
+    float s = scaleFactor();
+    Vec2 o = screenOrigin();
+    return {s, 0, o.x, 0, s, o.y};
+}
+
+void Canvas::UpdateLayout() {
+    if (!gameObject()) return;
+    RectTransform& rt = RectOf(*gameObject());
+    rt.isCanvasRoot_ = true;
+    // The canvas's rectangle covers the screen with its origin at the lower left corner.
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = {};
+    rt.sizeDelta = size();
+    rt.Refresh();
+}
+
+Affine2 Canvas::CanvasToPassMatrix() const {
+    Vec2 s = size();
+    return {s.x > 0 ? kCanvasWidth / s.x : 1.0f, 0, 0, 0, s.y > 0 ? kCanvasHeight / s.y : 1.0f, 0};
+}
+
+namespace {
+
+void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext& ctx, float canvasPixelsPerUnit,
+              bool isRoot) {
+    if (!obj.activeInHierarchy()) return;
+    Affine2 m = isRoot ? toPass : toPass * obj.transform().LocalMatrix();
+    bool hasGraphic = false, hasMask = false;
+    RectTransform* rt = nullptr;
+    for (auto& c : obj.components()) {
+        Component* comp = c.get();
+        // The UI's own kinds are final, so their exact type tells them apart cheaply.
+        const std::type_info& type = typeid(*comp);
+        if (type == typeid(Canvas)) {
+            if (!isRoot) return;  // a canvas further down is drawn on its own
+            continue;
+        }
+        if (type == typeid(CanvasGroup)) {
+            auto* g = static_cast<CanvasGroup*>(comp);
+            if (!g->enabled()) continue;
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        } else if (type == typeid(RectTransform)) {
+            rt = static_cast<RectTransform*>(comp);
+        } else if (type == typeid(RectMask)) {
+            hasMask = hasMask || comp->enabled();
+        } else if (dynamic_cast<Graphic*>(comp)) {
+            hasGraphic = true;
+        }
+    }
+    bool clipped = hasMask && rt;
+    if (clipped) {
+        Rect r = rt->rect();
+        Vec2 a = m.Apply(RectMin(r)), b = m.Apply(RectMax(r));
+        ctx.PushClip(RectFromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
+    }
+    if (hasGraphic) {
+        // Target pixels per unit of this element's space, its scale included.
+        float own = std::sqrt(std::fabs(m.Determinant())) * ctx.pixelsPerUnit();
+        // By index: a graphic that adds a component while drawing must not upset the walk.
+        for (size_t i = 0; i < obj.components().size(); ++i)
+            if (auto* g = dynamic_cast<Graphic*>(obj.components()[i].get()); g && g->enabled())
+                g->DrawGraphic(ctx, {m, alpha, canvasPixelsPerUnit, own});
+    }
+    for (auto& child : obj.children()) DrawTree(*child, m, alpha, ctx, canvasPixelsPerUnit, false);
+    if (clipped) ctx.PopClip();
+}
+
+}  // namespace
+
+void Canvas::Draw(RenderContext& ctx) {
+    UpdateLayout();
+    Affine2 toPass = CanvasToPassMatrix();
+    float canvasPixelsPerUnit = ctx.pixelsPerUnit() * toPass.a;
+    DrawTree(*gameObject(), toPass, 1.0f, ctx, canvasPixelsPerUnit, true);
+}
+
+float CanvasScaler::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+    float logWidth = std::log2(screen.x / reference.x);
+    float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(mathf::Lerp(logWidth, logHeight, mathf::Clamp01(match)));
+}
+
+}  // namespace engine::ui

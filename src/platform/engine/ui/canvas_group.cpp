@@ -1,0 +1,57 @@
+#include "platform/engine/ui/canvas_group.h"
+
+#include "platform/engine/type_registry.h"
+
+namespace engine::ui {
+
+HH_COMPONENT(CanvasGroup, "CanvasGroup",
+             .Field("alpha", &CanvasGroup::alpha)
+             .Field("interactable", &CanvasGroup::interactable)
+             .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+             .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
+
+namespace {
+// Walks the enabled groups from `obj` upwards until one ignores its parents;
+// `visit` returns false to stop early.
+template <class F>
+void ForEachGroup(const GameObject& obj, F&& visit) {
+    for (const GameObject* o = &obj; o; o = o->parent()) {
+        bool stop = false;
+        for (auto* g : o->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            if (!visit(*g)) return;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::AlphaAt(const GameObject& obj) {
+    float a = 1;
+    ForEachGroup(obj, [&](const CanvasGroup& g) {
+        a *= g.alpha;
+        return true;
+    });
+    return a;
+}
+
+bool CanvasGroup::InteractableAt(const GameObject& obj) {
+    bool result = true;
+    ForEachGroup(obj, [&](const CanvasGroup& g) {
+        result = g.interactable;
+        return result;
+    });
+    return result;
+}
+
+bool CanvasGroup::BlocksRaycastsAt(const GameObject& obj) {
+    bool result = true;
+    ForEachGroup(obj, [&](const CanvasGroup& g) {
+        result = g.blocksRaycasts;
+        return result;
+    });
+    return result;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,9 @@
+#include "platform/engine/ui/graphic.h"
+
+#include "platform/engine/type_registry.h"
+
+namespace engine::ui {
+
+HH_COMPONENT(RectMask, "RectMask", );
+
+}  // namespace engine::ui

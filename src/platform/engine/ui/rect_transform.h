@@ -1,0 +1,86 @@
+#pragma once
+// The layout rectangle of a UI element. Its corners hang on anchors: fractions
+// of the parent's rectangle (0,0 the parent's lower left, 1,1 its upper right).
+// With both anchors equal the element has a fixed size `sizeDelta` and sits
+// with its pivot `anchoredPosition` away from the anchor point; with anchors
+// apart it stretches, `sizeDelta` then adding to the span between them.
+//
+// The rectangle drives the object's Transform: the local position becomes the
+// pivot's place in the parent's space, so children nest through the ordinary
+// transform chain, and scale and rotation stay free for tweens. Code that
+// moves the Transform directly moves the element: the next layout pass adopts
+// the new position into `anchoredPosition`.
+#include "platform/engine/object.h"
+#include "platform/engine/ui/rect.h"
+
+namespace engine::ui {
+
+class Canvas;
+
+class RectTransform final : public Component {
+public:
+    // Template fields. Writing them directly takes effect at the next layout
+    // pass of the canvas (every frame); the setters apply at once.
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+
+    void Awake() override { Refresh(); }
+
+    void SetAnchorMin(Vec2 v);
+    void SetAnchorMax(Vec2 v);
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetPivot(Vec2 v);
+    void SetAnchoredPosition(Vec2 v);
+    void SetSizeDelta(Vec2 v);
+    // Sets `sizeDelta` so that the rectangle gets this size with the present anchors.
+    void SetSize(Vec2 size);
+    // Anchors at the parent's corners, no offsets: the element covers its parent.
+    void FillParent();
+
+    // The rectangle in the element's own space (its pivot at the origin), in canvas units.
+    Rect rect() const { return rect_; }
+    Vec2 size() const { return RectSize(rect_); }
+    // The bounds of the rectangle in the space of its canvas (origin at the
+    // canvas's lower left corner, canvas units, y up).
+    Rect canvasRect() const;
+    // Maps this element's space to its canvas's space, scale and rotation included.
+    Affine2 LocalToCanvas() const;
+    // A point of the canvas's space in this element's space.
+    Vec2 CanvasToLocal(Vec2 canvasPoint) const { return LocalToCanvas().Inverse().Apply(canvasPoint); }
+    // A screen position (as the input reports it) in this element's space;
+    // false when the element lies on no canvas.
+    bool ScreenToLocal(Vec2 screen, Vec2& local) const;
+    bool ContainsScreenPoint(Vec2 screen) const;
+
+    // The canvas this element is drawn on: the nearest one up the parent chain.
+    Canvas* canvas() const;
+    // The RectTransform of the parent object, if it has one.
+    RectTransform* parentRect() const;
+
+    // Recomputes this rectangle from its fields and the parent's rectangle,
+    // moves the Transform, then does the same for every element below.
+    void Refresh();
+
+private:
+    friend class Canvas;
+    // `parent` is the rectangle this one hangs on (null: none).
+    void Apply(const RectTransform* parent);
+    static void RefreshBelow(GameObject& obj, RectTransform* hang);
+    RectTransform* hangsOn() const { return isCanvasRoot_ ? nullptr : parentRect(); }
+    bool isCanvasRoot_ = false;  // a canvas sizes this rectangle itself
+    Rect rect_{-50, -50, 100, 100};
+    Vec2 appliedPosition_{};
+    Vec2 appliedAnchored_{};
+    bool applied_ = false;
+};
+
+// The object's RectTransform, added when it has none.
+RectTransform& RectOf(GameObject& obj);
+// A new UI element under `parent` with a RectTransform of the given anchors
+// (default: centred, 100 x 100).
+GameObject* CreateElement(std::string name, GameObject* parent);
+
+}  // namespace engine::ui

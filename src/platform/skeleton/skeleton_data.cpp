@@ -1,0 +1,436 @@
+#include "platform/skeleton/skeleton_data.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/type_registry.h"
+
+namespace skeleton {
+
+using Json = nlohmann::json;
+
+int SlotData::FindAttachment(std::string_view attachmentName) const {
+    for (size_t i = 0; i < attachments.size(); ++i)
+        if (attachments[i].name == attachmentName) return static_cast<int>(i);
+    return -1;
+}
+
+int SkeletonData::FindBone(std::string_view boneName) const {
+    for (auto& b : bones)
+        if (b.name == boneName) return b.index;
+    return -1;
+}
+
+int SkeletonData::FindSlot(std::string_view slotName) const {
+    for (auto& s : slots)
+        if (s.name == slotName) return s.index;
+    return -1;
+}
+
+const Animation* SkeletonData::FindAnimation(std::string_view animationName) const {
+    auto it = animations.find(animationName);
+    return it == animations.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// A fault in the file: `place` is where, as a path of keys and list indices
+// ("animations.z-win1.bones.head.rotate[1].curve").
+struct ParseFault : std::runtime_error {
+    ParseFault(std::string place_, const std::string& what) : std::runtime_error(what), place(std::move(place_)) {}
+    std::string place;
+};
+
+std::string Key(const std::string& place, std::string_view key) {
+    return place.empty() ? std::string(key) : place + "." + std::string(key);
+}
+std::string Index(const std::string& place, size_t i) { return place + "[" + std::to_string(i) + "]"; }
+
+class Reader {
+public:
+    Reader(std::string_view file, std::string_view fallbackName) : file_(file), fallbackName_(fallbackName) {}
+
+    std::shared_ptr<SkeletonData> Read(const Json& root) {
+        auto data = std::make_shared<SkeletonData>();
+        data->file = file_;
+        Expect(root.is_object(), "", "expected an object at the top of the file");
+        Keys(root, "", {"name", "bones", "slots", "attachments", "animations"});
+        data->name = root.contains("name") ? String(root, "name", "") : fallbackName_;
+        ReadBones(root, *data);
+        ReadSlots(root, *data);
+        ReadAttachments(root, *data);
+        ReadSetupAttachments(root, *data);
+        if (root.contains("animations")) {
+            const Json& anims = Object(root, "animations", "");
+            for (auto& [name, a] : anims.items())
+                data->animations.emplace(name, ReadAnimation(a, name, Key("animations", name), *data));
+        }
+        return data;
+    }
+
+private:
+    static void Expect(bool ok, const std::string& place, const std::string& what) {
+        if (!ok) throw ParseFault(place, what);
+    }
+
+    // Keys the format does not know are most likely typos: say so, go on.
+    void Keys(const Json& obj, const std::string& place, std::initializer_list<std::string_view> known) {
+        for (auto& [k, _] : obj.items())
+            if (std::find(known.begin(), known.end(), k) == known.end())
+                engine::log::Warning("skeleton file {}: {}: unknown key \"{}\" ignored", file_,
+                                     place.empty() ? "top level" : place, k);
+    }
+
+    static const Json& Object(const Json& obj, std::string_view key, const std::string& place) {
+        const Json& v = obj.at(std::string(key));
+        Expect(v.is_object(), Key(place, key), "expected an object");
+        return v;
+    }
+    static const Json& Array(const Json& obj, std::string_view key, const std::string& place) {
+        const Json& v = obj.at(std::string(key));
+        Expect(v.is_array(), Key(place, key), "expected a list");
+        return v;
+    }
+    static std::string String(const Json& obj, std::string_view key, const std::string& place) {
+        auto it = obj.find(std::string(key));
+        Expect(it != obj.end(), place, "missing \"" + std::string(key) + "\"");
+        Expect(it->is_string(), Key(place, key), "expected a text");
+        return it->get<std::string>();
+    }
+    static float Number(const Json& obj, std::string_view key, const std::string& place, float fallback) {
+        auto it = obj.find(std::string(key));
+        if (it == obj.end()) return fallback;
+        Expect(it->is_number(), Key(place, key), "expected a number");
+        return it->get<float>();
+    }
+    static float RequiredNumber(const Json& obj, std::string_view key, const std::string& place) {
+        Expect(obj.contains(std::string(key)), place, "missing \"" + std::string(key) + "\"");
+        return Number(obj, key, place, 0);
+    }
+    static engine::Color Colour(const Json& obj, std::string_view key, const std::string& place,
+                                engine::Color fallback) {
+        auto it = obj.find(std::string(key));
+        if (it == obj.end()) return fallback;
+        try {
+            return engine::ReadColor(*it);
+        } catch (const engine::FieldError& e) {
+            throw ParseFault(Key(place, key), e.what());
+        }
+    }
+    static Curve CurveOf(const Json& key, const std::string& place) {
+        auto it = key.find("curve");
+        if (it == key.end()) return Curve::Linear;
+        Expect(it->is_string(), Key(place, "curve"), "expected a curve name");
+        auto c = CurveFromName(it->get<std::string>());
+        Expect(c.has_value(), Key(place, "curve"),
+               "unknown curve \"" + it->get<std::string>() + "\" (known: " + KnownCurveNames() + ")");
+        return *c;
+    }
+
+    void ReadBones(const Json& root, SkeletonData& data) {
+        Expect(root.contains("bones"), "", "missing \"bones\"");
+        const Json& bones = Array(root, "bones", "");
+        Expect(!bones.empty(), "bones", "a skeleton needs at least one bone");
+        for (size_t i = 0; i < bones.size(); ++i) {
+            std::string place = Index("bones", i);
+            const Json& b = bones[i];
+            Expect(b.is_object(), place, "expected an object");
+            Keys(b, place, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
+            BoneData bone;
+            bone.index = static_cast<int>(i);
+            bone.name = String(b, "name", place);
+            Expect(data.FindBone(bone.name) < 0, Key(place, "name"), "a second bone named \"" + bone.name + "\"");
+            if (b.contains("parent") && !b["parent"].is_null()) {
+                std::string parent = String(b, "parent", place);
+                bone.parent = data.FindBone(parent);
+                Expect(bone.parent >= 0, Key(place, "parent"),
+                       "unknown bone \"" + parent + "\" (a parent comes before its children)");
+            }
+            bone.x = Number(b, "x", place, 0);
+            bone.y = Number(b, "y", place, 0);
+            bone.rotation = Number(b, "rotation", place, 0);
+            bone.scaleX = Number(b, "scaleX", place, 1);
+            bone.scaleY = Number(b, "scaleY", place, 1);
+            data.bones.push_back(std::move(bone));
+        }
+    }
+
+    void ReadSlots(const Json& root, SkeletonData& data) {
+        if (!root.contains("slots")) return;
+        const Json& slots = Array(root, "slots", "");
+        for (size_t i = 0; i < slots.size(); ++i) {
+            std::string place = Index("slots", i);
+            const Json& s = slots[i];
+            Expect(s.is_object(), place, "expected an object");
+            Keys(s, place, {"name", "bone", "attachment", "color"});
+            SlotData slot;
+            slot.index = static_cast<int>(i);
+            slot.name = String(s, "name", place);
+            Expect(data.FindSlot(slot.name) < 0, Key(place, "name"), "a second slot named \"" + slot.name + "\"");
+            std::string bone = String(s, "bone", place);
+            slot.bone = data.FindBone(bone);
+            Expect(slot.bone >= 0, Key(place, "bone"), "unknown bone \"" + bone + "\"");
+            slot.color = Colour(s, "color", place, engine::Color::White());
+            data.slots.push_back(std::move(slot));
+        }
+    }
+
+    void ReadAttachments(const Json& root, SkeletonData& data) {
+        if (!root.contains("attachments")) return;
+        const Json& all = Object(root, "attachments", "");
+        for (auto& [slotName, list] : all.items()) {
+            std::string slotPlace = Key("attachments", slotName);
+            int slot = data.FindSlot(slotName);
+            Expect(slot >= 0, slotPlace, "unknown slot \"" + slotName + "\"");
+            Expect(list.is_object(), slotPlace, "expected an object of named attachments");
+            for (auto& [name, a] : list.items()) {
+                std::string place = Key(slotPlace, name);
+                Expect(a.is_object(), place, "expected an object");
+                Keys(a, place, {"image", "x", "y", "rotation", "width", "height"});
+                Attachment att;
+                att.name = name;
+                att.image = String(a, "image", place);
+                att.x = Number(a, "x", place, 0);
+                att.y = Number(a, "y", place, 0);
+                att.rotation = Number(a, "rotation", place, 0);
+                att.width = RequiredNumber(a, "width", place);
+                att.height = RequiredNumber(a, "height", place);
+                att.local = engine::Affine2::TRS({att.x, att.y}, att.rotation, {att.width, att.height});
+                data.slots[slot].attachments.push_back(std::move(att));
+            }
+        }
+    }
+
+    // Setup attachments are named by slots but defined under "attachments",
+    // so they resolve once both are read.
+    void ReadSetupAttachments(const Json& root, SkeletonData& data) {
+        if (!root.contains("slots")) return;
+        const Json& slots = root["slots"];
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Json& s = slots[i];
+            if (!s.contains("attachment") || s["attachment"].is_null()) continue;
+            std::string place = Index("slots", i);
+            std::string name = String(s, "attachment", place);
+            SlotData& slot = data.slots[i];
+            slot.attachment = slot.FindAttachment(name);
+            Expect(slot.attachment >= 0, Key(place, "attachment"),
+                   "unknown attachment \"" + name + "\" of slot \"" + slot.name + "\"");
+        }
+    }
+
+    // The keys of one timeline, each checked for a time not before the one before it.
+    template <class K, class F>
+    std::vector<K> ReadKeys(const Json& list, const std::string& place, F&& readKey) {
+        Expect(list.is_array(), place, "expected a list of keys");
+        std::vector<K> keys;
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string kp = Index(place, i);
+            const Json& k = list[i];
+            Expect(k.is_object(), kp, "expected an object");
+            K key;
+            key.time = RequiredNumber(k, "time", kp);
+            Expect(key.time >= 0, Key(kp, "time"), "a key time cannot be negative");
+            Expect(keys.empty() || key.time >= keys.back().time, Key(kp, "time"),
+                   "key times must not decrease");
+            readKey(k, kp, key);
+            keys.push_back(std::move(key));
+        }
+        return keys;
+    }
+
+    Animation ReadAnimation(const Json& a, const std::string& name, const std::string& place,
+                            const SkeletonData& data) {
+        Expect(a.is_object(), place, "expected an object");
+        Keys(a, place, {"duration", "bones", "slots", "drawOrder"});
+        Animation anim;
+        anim.name = name;
+        float lastKey = 0;
+        auto seen = [&lastKey](float t) { lastKey = std::max(lastKey, t); };
+
+        if (a.contains("bones")) {
+            const Json& bones = Object(a, "bones", place);
+            for (auto& [boneName, timelines] : bones.items()) {
+                std::string bp = Key(Key(place, "bones"), boneName);
+                int bone = data.FindBone(boneName);
+                Expect(bone >= 0, bp, "unknown bone \"" + boneName + "\"");
+                Expect(timelines.is_object(), bp, "expected an object of timelines");
+                Keys(timelines, bp, {"rotate", "translate", "scale"});
+                struct Kind {
+                    const char* key;
+                    BoneProperty property;
+                    float fallback;
+                };
+                for (const Kind& kind : {Kind{"rotate", BoneProperty::Rotate, 0.0f},
+                                         Kind{"translate", BoneProperty::Translate, 0.0f},
+                                         Kind{"scale", BoneProperty::Scale, 1.0f}}) {
+                    if (!timelines.contains(kind.key)) continue;
+                    std::string tp = Key(bp, kind.key);
+                    BoneTimeline tl;
+                    tl.bone = bone;
+                    tl.property = kind.property;
+                    tl.keys = ReadKeys<BoneKey>(timelines[kind.key], tp,
+                                                [&](const Json& k, const std::string& kp, BoneKey& key) {
+                        if (kind.property == BoneProperty::Rotate) {
+                            Keys(k, kp, {"time", "angle", "curve"});
+                            key.x = Number(k, "angle", kp, 0);
+                        } else {
+                            Keys(k, kp, {"time", "x", "y", "curve"});
+                            key.x = Number(k, "x", kp, kind.fallback);
+                            key.y = Number(k, "y", kp, kind.fallback);
+                        }
+                        key.curve = CurveOf(k, kp);
+                    });
+                    if (!tl.keys.empty()) {
+                        seen(tl.keys.back().time);
+                        anim.bones.push_back(std::move(tl));
+                    }
+                }
+            }
+        }
+
+        if (a.contains("slots")) {
+            const Json& slots = Object(a, "slots", place);
+            for (auto& [slotName, timelines] : slots.items()) {
+                std::string sp = Key(Key(place, "slots"), slotName);
+                int slot = data.FindSlot(slotName);
+                Expect(slot >= 0, sp, "unknown slot \"" + slotName + "\"");
+                Expect(timelines.is_object(), sp, "expected an object of timelines");
+                Keys(timelines, sp, {"attachment", "color"});
+                const SlotData& sd = data.slots[slot];
+                if (timelines.contains("attachment")) {
+                    AttachmentTimeline tl;
+                    tl.slot = slot;
+                    tl.keys = ReadKeys<AttachmentKey>(timelines["attachment"], Key(sp, "attachment"),
+                                                      [&](const Json& k, const std::string& kp, AttachmentKey& key) {
+                        Keys(k, kp, {"time", "name"});
+                        Expect(k.contains("name"), kp, "missing \"name\" (null hides the slot)");
+                        if (k["name"].is_null()) return;
+                        std::string att = String(k, "name", kp);
+                        key.attachment = sd.FindAttachment(att);
+                        Expect(key.attachment >= 0, Key(kp, "name"),
+                               "unknown attachment \"" + att + "\" of slot \"" + sd.name + "\"");
+                    });
+                    if (!tl.keys.empty()) {
+                        seen(tl.keys.back().time);
+                        anim.attachments.push_back(std::move(tl));
+                    }
+                }
+                if (timelines.contains("color")) {
+                    ColorTimeline tl;
+                    tl.slot = slot;
+                    tl.keys = ReadKeys<ColorKey>(timelines["color"], Key(sp, "color"),
+                                                 [&](const Json& k, const std::string& kp, ColorKey& key) {
+                        Keys(k, kp, {"time", "color", "curve"});
+                        Expect(k.contains("color"), kp, "missing \"color\"");
+                        key.color = Colour(k, "color", kp, engine::Color::White());
+                        key.curve = CurveOf(k, kp);
+                    });
+                    if (!tl.keys.empty()) {
+                        seen(tl.keys.back().time);
+                        anim.colors.push_back(std::move(tl));
+                    }
+                }
+            }
+        }
+
+        if (a.contains("drawOrder")) {
+            anim.drawOrder = ReadKeys<DrawOrderKey>(a["drawOrder"], Key(place, "drawOrder"),
+                                                    [&](const Json& k, const std::string& kp, DrawOrderKey& key) {
+                Keys(k, kp, {"time", "order"});
+                Expect(k.contains("order"), kp, "missing \"order\"");
+                const Json& order = Array(k, "order", kp);
+                std::vector<bool> used(data.slots.size(), false);
+                for (size_t i = 0; i < order.size(); ++i) {
+                    std::string op = Index(Key(kp, "order"), i);
+                    Expect(order[i].is_string(), op, "expected a slot name");
+                    std::string slotName = order[i].get<std::string>();
+                    int slot = data.FindSlot(slotName);
+                    Expect(slot >= 0, op, "unknown slot \"" + slotName + "\"");
+                    Expect(!used[slot], op, "slot \"" + slotName + "\" given twice");
+                    used[slot] = true;
+                    key.order.push_back(slot);
+                }
+                Expect(order.size() == data.slots.size(), Key(kp, "order"),
+                       "the order must name every slot once (" + std::to_string(data.slots.size()) + " slots)");
+            });
+            if (!anim.drawOrder.empty()) seen(anim.drawOrder.back().time);
+        }
+
+        anim.duration = lastKey;
+        if (a.contains("duration")) {
+            anim.duration = Number(a, "duration", place, lastKey);
+            Expect(anim.duration >= 0, Key(place, "duration"), "a duration cannot be negative");
+        }
+        return anim;
+    }
+
+    std::string file_;
+    std::string fallbackName_;
+};
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the
+// rest (line, column, what went wrong) is what a person needs.
+std::string PlainJsonMessage(const std::string& what) {
+    auto pos = what.find("] ");
+    return pos == std::string::npos ? what : what.substr(pos + 2);
+}
+
+std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string_view file, std::string_view fallbackName) {
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::exception& e) {
+        engine::log::Error("skeleton file {}: bad JSON: {}", file, PlainJsonMessage(e.what()));
+        return nullptr;
+    }
+    try {
+        return Reader(file, fallbackName).Read(root);
+    } catch (const ParseFault& f) {
+        engine::log::Error("skeleton file {}: {}: {}", file, f.place.empty() ? "top level" : f.place, f.what());
+    } catch (const Json::exception& e) {
+        engine::log::Error("skeleton file {}: {}", file, PlainJsonMessage(e.what()));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std::string_view file) {
+    return Parse(text, file, file);
+}
+
+namespace {
+std::unordered_map<std::string, std::shared_ptr<const SkeletonData>>& cache() {
+    static std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> c;
+    return c;
+}
+}  // namespace
+
+std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePath) {
+    std::string key(resourcePath);
+    auto& c = cache();
+    if (auto it = c.find(key); it != c.end()) return it->second;
+    std::shared_ptr<const SkeletonData> data;
+    if (auto file = engine::resources::Find(resourcePath, {".json"})) {
+        if (auto text = engine::resources::ReadText(*file)) {
+            // Named after the resource path when the file gives no name.
+            data = Parse(*text, *file, key);
+        } else {
+            engine::log::Error("skeleton \"{}\": cannot read {}", key, *file);
+        }
+    } else {
+        engine::log::Error("skeleton \"{}\" not found", key);
+    }
+    c.emplace(key, data);
+    return data;
+}
+
+void ClearSkeletonDataCache() { cache().clear(); }
+
+}  // namespace skeleton
