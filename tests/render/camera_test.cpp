@@ -74,7 +74,7 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraAndForgetsDisabledOnes) {
 
 TEST_F(CameraTest, BackgroundFillsTheView) {
     camera->backgroundColor = {1, 1, 0, 1};
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(img.At(0, 0), kYellow));
     EXPECT_TRUE(Near(img.At(539, 959), kYellow));
 }

@@ -17,7 +17,7 @@ TEST(DemoScene, DrawsItsPicturesWithoutWarnings) {
     std::string path = std::string(HANDHOLD_BINARY_DIR) + "/test_output/render/demo.png";
     ASSERT_TRUE(r->SaveScreenshot(path));
     EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
-    CapturedFrame img = r->Capture();
+    Image img = r->Capture();
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     auto at = [&](Vec2 world) {

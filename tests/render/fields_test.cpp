@@ -11,6 +11,7 @@ namespace {
 
 struct NoReferences : FieldContext {
     GameObject* ResolveObject(const std::string& ref) override { throw FieldError("no object " + ref); }
+    Component* ResolveComponent(const std::string&) override { return nullptr; }
 };
 
 // Creates the registered type and reads `fields` into it; returns the first error, or "".

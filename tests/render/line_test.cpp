@@ -20,7 +20,7 @@ protected:
 TEST_F(LineTest, StripCoversItsWidthAlongEverySegment) {
     // An L: along y = 0 from x -3 to 2, then up to y 4; 1 unit wide, plain white.
     MakeLine({{-3, 0, 0}, {2, 0, 0}, {2, 4, 0}}, 1);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     struct Probe {
         Vec2 world;
         Color expected;
@@ -40,7 +40,7 @@ TEST_F(LineTest, LocalSpaceFollowsTheObject) {
     l->SetUseWorldSpace(false);
     l->transform().SetPosition({-1, 3, 0});
     l->transform().SetRotation(90);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(ColorAt(img, {-1, 4}), kWhite));  // the line now runs up from (-1, 3)
     EXPECT_TRUE(Near(ColorAt(img, {0, 3}), kBackground));
 }
@@ -62,7 +62,7 @@ TEST_F(LineTest, TextureRunsAlongTheLineAndScrollsWithItsOffset) {
     } cases[] = {{0, kRed, kGreen}, {0.5f, kGreen, kRed}, {-0.5f, kGreen, kRed}, {1, kRed, kGreen}};
     for (auto& c : cases) {
         l->SetTextureOffset({c.offset, 0});
-        CapturedFrame img = renderer->Capture();
+        Image img = renderer->Capture();
         EXPECT_TRUE(Near(ColorAt(img, {-2, 0}), c.left)) << c.offset;
         EXPECT_TRUE(Near(ColorAt(img, {2, 0}), c.right)) << c.offset;
     }
@@ -73,7 +73,7 @@ TEST_F(LineTest, TiledTextureKeepsTheImageShape) {
     LineRenderer* l = MakeLine({{-4, 0, 0}, {4, 0, 0}}, 1);
     l->SetMaterial({"Test/halves", Color::White(), {0, 0}, {1, 1}});
     l->SetTextureMode(LineTextureMode::Tile);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     for (float x : {-3.5f, -1.5f, 0.5f, 2.5f}) EXPECT_TRUE(Near(ColorAt(img, {x, 0}), kRed)) << x;
     for (float x : {-2.5f, -0.5f, 1.5f, 3.5f}) EXPECT_TRUE(Near(ColorAt(img, {x, 0}), kGreen)) << x;
 }

@@ -119,7 +119,7 @@ TEST_F(ParticleTest, DrawnWhereTheyAre) {
     p->startColor = kRed;
     p->Play();
     p->Emit(1);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(ColorAt(img, {2, 3}), kRed));
     EXPECT_TRUE(Near(ColorAt(img, {2.4f, 3.4f}), kRed));
     EXPECT_TRUE(Near(ColorAt(img, {2.6f, 3}), kBackground));

@@ -118,7 +118,7 @@ protected:
         engine::Vec3 s = camera->WorldToScreenPoint({world, 0});
         return {static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(renderer->screen().height - s.y))};
     }
-    engine::Color ColorAt(const engine::CapturedFrame& img, engine::Vec2 world) const {
+    engine::Color ColorAt(const engine::Image& img, engine::Vec2 world) const {
         auto [x, y] = PixelAt(world);
         return img.At(x, y);
     }

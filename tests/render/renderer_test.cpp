@@ -65,7 +65,7 @@ TEST_F(PassTest, CanvasCoversTheViewInCanvasUnitsOverTheWorld) {
     // The canvas's bottom-left quarter, over a world sprite of a far higher order.
     MakeSprite({0, 0}, {20, 30}, 1000);
     MakeBox({0, 0, 540, 960}, kGreen);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(img.At(10, 950), kGreen));    // bottom-left of the screen
     EXPECT_TRUE(Near(img.At(265, 485), kGreen));
     EXPECT_TRUE(Near(img.At(275, 950), kRed));     // right of the box: the world sprite
@@ -78,7 +78,7 @@ TEST_F(PassTest, ClipLimitsDrawingUntilPopped) {
     b->clipped = true;
     b->clip = {200, 400, 100, 100};  // canvas units: 50 x 50 pixels from (100, 710)
     MakeBox({0, 0, 40, 40}, kGreen)->order = 1;  // after the pop: not clipped
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(img.At(100, 710), kWhite));
     EXPECT_TRUE(Near(img.At(149, 759), kWhite));
     EXPECT_TRUE(Near(img.At(99, 730), kBackground));
@@ -103,7 +103,7 @@ TEST_F(PassTest, NestedClipsIntersect) {
         }
     };
     CreateObject("nested")->AddComponent<Nested>();
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(img.At(75, 885), kWhite));       // inside both: canvas (150, 150)
     EXPECT_TRUE(Near(img.At(25, 935), kBackground));   // only in the outer
     EXPECT_TRUE(Near(img.At(150, 785), kBackground));  // only in the inner
@@ -126,7 +126,7 @@ TEST_F(PassTest, LetterboxesAWideScreenToNineBySixteen) {
     ScreenGeometry s = renderer->screen();
     EXPECT_EQ(s.viewport.width, 563);
     EXPECT_EQ(s.viewport.x, 218);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(img.At(217, 500), kBlack));  // bar
     EXPECT_TRUE(Near(img.At(218, 500), kRed));
     EXPECT_TRUE(Near(img.At(780, 500), kRed));
@@ -145,7 +145,7 @@ TEST_F(PassTest, RenderTextureKeepsWhatWasDrawnIntoIt) {
     auto* box = CreateObject("panel")->AddComponent<TextureBox>();
     box->texture = target.get();
     box->box = {-4, -1, 8, 2};
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(ColorAt(img, {-2, 0}), kRed));
     EXPECT_TRUE(Near(ColorAt(img, {2, 0}), kGreen));
     EXPECT_FALSE(target->contentLost());
@@ -157,7 +157,7 @@ TEST_F(PassTest, PixelTexturesShowTheirPixelsAndTheirUpdates) {
     auto* box = CreateObject("label")->AddComponent<TextureBox>();
     box->texture = t.get();
     box->box = {-4, -1, 8, 2};
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(ColorAt(img, {-3, 0}), kRed));
     EXPECT_TRUE(Near(ColorAt(img, {3, 0}), kGreen));
     std::vector<uint8_t> swapped = {0, 255, 0, 255, 255, 0, 0, 255};
@@ -185,7 +185,7 @@ TEST_F(PassTest, TexturesComeBackAfterTheDeviceIsLost) {
 
     ASSERT_TRUE(system_events::PushRenderReset(true));
     engine->Frame();
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(ColorAt(img, {-2, 0}), kRed));   // the picture, rasterised again
     EXPECT_TRUE(Near(ColorAt(img, {2, 0}), kGreen));  // the pixels, uploaded again
     renderer->RenderInto(*target, Affine2{}, 1, kWhite, nullptr);

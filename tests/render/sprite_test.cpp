@@ -26,7 +26,7 @@ TEST_F(SpriteTest, CoversExactlyThePixelsOfItsWorldRectangle) {
     // 2 x 2 units at (1, 1): 96 x 96 pixels from x 270 and y 384 (48 pixels per unit).
     MakeSprite("square", "Test/red", {1, 1}, {2, 2});
     engine->Frame();
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
     struct Probe {
@@ -50,7 +50,7 @@ TEST_F(SpriteTest, SizeFollowsTheImageAndPixelsPerUnit) {
     Rect b = s->bounds();
     EXPECT_FLOAT_EQ(b.x, -1);
     EXPECT_FLOAT_EQ(b.width, 2);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(ColorAt(img, {0.9f, 0.9f}), kRed));
     EXPECT_TRUE(Near(ColorAt(img, {1.1f, 0.9f}), kBackground));
 }
@@ -60,7 +60,7 @@ TEST_F(SpriteTest, AViewBoxGivesThePictureItsSize) {
     s->SetPixelsPerUnit(25);  // 50 x 100 -> 2 x 4 units
     EXPECT_FLOAT_EQ(s->localSize().x, 2);
     EXPECT_FLOAT_EQ(s->localSize().y, 4);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(ColorAt(img, {0.9f, 1.9f}), kRed));
     EXPECT_TRUE(Near(ColorAt(img, {1.1f, 0}), kBackground));
 }
@@ -83,7 +83,7 @@ TEST_F(SpriteTest, SortingOrderDecidesWhatIsOnTopThenCreationOrder) {
     for (auto& c : cases) {
         SpriteRenderer* a = MakeSprite("first", "Test/red", {0, 0}, {3, 3}, c.first);
         SpriteRenderer* b = MakeSprite("second", "Test/white", {0.5f, 0}, {3, 3}, c.second);
-        CapturedFrame img = renderer->Capture();
+        Image img = renderer->Capture();
         EXPECT_TRUE(Near(ColorAt(img, {0.2f, 0}), c.top)) << c.first << " vs " << c.second;
         EXPECT_TRUE(Near(ColorAt(img, {-1.3f, 0}), kRed));  // only the first covers this
         engine->scene().DestroyImmediate(a->gameObject());
@@ -107,7 +107,7 @@ TEST_F(SpriteTest, MirroringByNegativeScaleOrFlip) {
         s->transform().SetLocalScale({c.scale.x, c.scale.y, 1});
         s->SetFlipX(c.flipX);
         s->SetFlipY(c.flipY);
-        CapturedFrame img = renderer->Capture();
+        Image img = renderer->Capture();
         EXPECT_TRUE(Near(ColorAt(img, {-1, 1}), c.topLeft))
             << "scale " << c.scale.x << "," << c.scale.y << " flip " << c.flipX << c.flipY << ": "
             << Describe(ColorAt(img, {-1, 1}));
@@ -130,7 +130,7 @@ TEST_F(SpriteTest, RotationTurnsThePictureCounterClockwise) {
         SpriteRenderer* s = MakeSprite("q", "Test/quarters", {0, 0}, {4, 4});
         s->transform().SetRotation(c.degrees);
         s->SetFlipX(c.flipX);
-        CapturedFrame img = renderer->Capture();
+        Image img = renderer->Capture();
         EXPECT_TRUE(Near(ColorAt(img, c.red), kRed)) << c.degrees << " flip " << c.flipX << ": "
                                                       << Describe(ColorAt(img, c.red));
         engine->scene().DestroyImmediate(s->gameObject());
@@ -140,7 +140,7 @@ TEST_F(SpriteTest, RotationTurnsThePictureCounterClockwise) {
 TEST_F(SpriteTest, PivotPlacesThePictureAroundTheOrigin) {
     SpriteRenderer* s = MakeSprite("square", "Test/red", {0, 0}, {2, 2});
     s->SetPivot({0, 0});  // bottom-left corner at the object's position
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_TRUE(Near(ColorAt(img, {1.5f, 1.5f}), kRed));
     EXPECT_TRUE(Near(ColorAt(img, {-0.5f, -0.5f}), kBackground));
 }
@@ -183,7 +183,7 @@ TEST_F(SpriteTest, MissingPictureWarnsOnceAndDrawsNothing) {
     MakeSprite("broken", "Test/broken", {1, 1}, {4, 4});
     MakeSprite("unsized", "Test/nosize", {-1, -1}, {4, 4});
     engine->RunFrames(3);
-    CapturedFrame img = renderer->Capture();
+    Image img = renderer->Capture();
     EXPECT_EQ(log.CountContaining("Test/nothing_here"), 1);
     EXPECT_EQ(log.CountContaining("Test/broken"), 1);
     EXPECT_EQ(log.CountContaining("Test/nosize"), 1);

@@ -26,7 +26,7 @@ struct Renderer::Backend {
     }
 };
 
-Color CapturedFrame::At(int x, int y) const {
+Color Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || rgba.empty()) return Color::Clear();
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -179,8 +179,8 @@ void Renderer::DrawFrame() {
     stats_.triangles = device->stats().triangles;
 }
 
-CapturedFrame Renderer::Capture() {
-    CapturedFrame img;
+Image Renderer::Capture() {
+    Image img;
     if (!backend_->device) return img;
     DrawFrame();
     ScreenGeometry s = screen();
@@ -196,7 +196,7 @@ CapturedFrame Renderer::Capture() {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
-    CapturedFrame img = Capture();
+    Image img = Capture();
     if (img.empty()) {
         log::Error("screenshot {} not saved: nothing was drawn", path);
         return false;

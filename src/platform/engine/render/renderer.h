@@ -31,7 +31,7 @@ struct RendererConfig {
 };
 
 // Pixels read back from the target, rows from the top, bytes r, g, b, a.
-struct CapturedFrame {
+struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     bool empty() const { return rgba.empty(); }
@@ -72,7 +72,7 @@ public:
     // Draws the scene into the target now, without showing it.
     void DrawFrame();
     // Draws the scene and reads the pixels back.
-    CapturedFrame Capture();
+    Image Capture();
     // Draws the scene and writes it as a PNG (folders are created); false,
     // with an error in the log, when that fails.
     bool SaveScreenshot(const std::string& path);
