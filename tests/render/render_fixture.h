@@ -59,6 +59,9 @@ inline std::string TestAssets() {
           "<rect x=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
           "<rect x=\"100\" width=\"100\" height=\"100\" fill=\"#00ff00\"/></svg>");
     write("broken.svg", "<svg this is not a picture");
+    write("nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>");
+    write("boxed.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 100\">"
+                       "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
     return dir.string();
 }
 

@@ -55,6 +55,16 @@ TEST_F(SpriteTest, SizeFollowsTheImageAndPixelsPerUnit) {
     EXPECT_TRUE(Near(ColorAt(img, {1.1f, 0.9f}), kBackground));
 }
 
+TEST_F(SpriteTest, AViewBoxGivesThePictureItsSize) {
+    SpriteRenderer* s = MakeSprite("box", "Test/boxed", {0, 0}, {0, 0});
+    s->SetPixelsPerUnit(25);  // 50 x 100 -> 2 x 4 units
+    EXPECT_FLOAT_EQ(s->localSize().x, 2);
+    EXPECT_FLOAT_EQ(s->localSize().y, 4);
+    Image img = renderer->Capture();
+    EXPECT_TRUE(Near(ColorAt(img, {0.9f, 1.9f}), kRed));
+    EXPECT_TRUE(Near(ColorAt(img, {1.1f, 0}), kBackground));
+}
+
 TEST_F(SpriteTest, TintAndAlphaBlendOverWhatIsBehind) {
     SpriteRenderer* s = MakeSprite("square", "Test/white", {0, 0}, {4, 4});
     s->SetColor({1, 1, 0, 0.5f});
@@ -151,6 +161,12 @@ TEST_F(SpriteTest, RasterisedNearTheSizeItIsShownAt) {
     Texture* zoomed = renderer->context().GetTexture("Test/red", 192, 192);
     EXPECT_NE(zoomed, shown);
     EXPECT_EQ(zoomed->width(), 256);
+    // A wide picture keeps its shape: asked for 50 pixels high it comes 128 x 64.
+    Texture* wide = renderer->context().GetTexture("Test/halves", 0, 50);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->width(), 128);
+    EXPECT_EQ(wide->height(), 64);
+    EXPECT_EQ(renderer->context().ImageSize("Test/halves"), Vec2(200, 100));
 }
 
 TEST(TextureBuckets, HalfOctaveSteps) {
@@ -165,10 +181,12 @@ TEST_F(SpriteTest, MissingPictureWarnsOnceAndDrawsNothing) {
     LogCapture log;
     MakeSprite("lost", "Test/nothing_here", {0, 0}, {4, 4});
     MakeSprite("broken", "Test/broken", {1, 1}, {4, 4});
+    MakeSprite("unsized", "Test/nosize", {-1, -1}, {4, 4});
     engine->RunFrames(3);
     Image img = renderer->Capture();
     EXPECT_EQ(log.CountContaining("Test/nothing_here"), 1);
     EXPECT_EQ(log.CountContaining("Test/broken"), 1);
+    EXPECT_EQ(log.CountContaining("Test/nosize"), 1);
     EXPECT_TRUE(Near(ColorAt(img, {0, 0}), kBackground));
     EXPECT_TRUE(Near(ColorAt(img, {1, 1}), kBackground));
 }

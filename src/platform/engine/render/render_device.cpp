@@ -1,7 +1,10 @@
 #include "platform/engine/render/render_device.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <SDL_image.h>
 
@@ -20,6 +23,38 @@ SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte
 void Prepare(SDL_Texture* t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+}
+
+// The root element declares a size (width and height, or a view box). The
+// SVG reader leaks the document it cannot size, so such files are refused
+// before it sees them; every picture of the game declares its size.
+bool SvgDeclaresSize(const std::vector<uint8_t>& data) {
+    std::string text(data.begin(), data.end());
+    size_t open = text.find("<svg");
+    if (open == std::string::npos) return false;
+    size_t close = text.find('>', open);
+    if (close == std::string::npos) return false;
+    std::string tag = text.substr(open, close - open);
+    auto attribute = [&](const std::string& name) -> std::string {
+        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+            bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+            size_t eq = at + name.size();
+            while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+            if (!starts || eq >= tag.size() || tag[eq] != '=') continue;
+            size_t q = tag.find_first_of("\"'", eq);
+            if (q == std::string::npos) return {};
+            size_t end = tag.find(tag[q], q + 1);
+            return end == std::string::npos ? std::string() : tag.substr(q + 1, end - q - 1);
+        }
+        return {};
+    };
+    auto positive = [](const std::string& v) { return std::atof(v.c_str()) > 0; };
+    if (positive(attribute("width")) && positive(attribute("height"))) return true;
+    std::string box = attribute("viewBox");
+    for (char& c : box)
+        if (c == ',') c = ' ';
+    float x = 0, y = 0, w = 0, h = 0;
+    return std::sscanf(box.c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4 && w > 0 && h > 0;
 }
 
 }  // namespace
@@ -93,7 +128,7 @@ ImageEntry* RenderDevice::FindImage(const std::string& resourcePath) {
         auto text = resources::ReadText(*file);
         if (text) e->svgData.assign(text->begin(), text->end());
         SDL_Surface* probe = nullptr;
-        if (!e->svgData.empty()) {
+        if (SvgDeclaresSize(e->svgData)) {
             SDL_RWops* rw = SDL_RWFromConstMem(e->svgData.data(), static_cast<int>(e->svgData.size()));
             probe = IMG_LoadSVG_RW(rw);
             SDL_RWclose(rw);
