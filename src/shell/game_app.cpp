@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/ads/local_network.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/device.h"
@@ -10,15 +11,27 @@
 #include "platform/engine/log.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/tween/system.h"
+#include "services/ads_manager.h"
+#include "services/bridge.h"
+#include "services/services_manager.h"
 #include "shell/state/game_manager.h"
 
 namespace {
 // The character's parts never collide with each other.
 constexpr int kCharacterLayer = 8;
+
+// The local ad network behaves as its settings say ("Settings/AdNetwork").
+void InstallAdNetwork() {
+    ads::LocalNetworkSettings settings;
+    if (auto file = engine::resources::Find("Settings/AdNetwork", {".json"}))
+        if (auto text = engine::resources::ReadText(*file)) settings = ads::LocalNetworkSettings::FromJson(*text);
+    ads::Install(std::make_unique<ads::LocalNetwork>(settings));
+}
 }  // namespace
 
 void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
@@ -26,12 +39,14 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     engine::Physics2D::Get();
     engine::Physics2D::SetLayerCollision(kCharacterLayer, kCharacterLayer, false);
     e.AddSubsystem<engine::Audio>();
+    InstallAdNetwork();
     e.AddSubsystem<engine::ui::EventSystem>();
     tween::System::Get();
     engine::RendererConfig rc;
     if (setup.headless) {
         rc.width = setup.width;
         rc.height = setup.height;
+        rc.drawEveryFrame = setup.drawEveryFrame;
     }
     e.AddSubsystem<engine::Renderer>(rc);
 }
@@ -50,6 +65,12 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
 }
 
 engine::GameObject* LoadMainScene(const GameSetup& setup) {
+    // The service objects of an earlier engine in this process (tests run
+    // several) are gone: this run makes its own.
+    Bridge::ResetForNewRun();
+    AdsManager::ResetForNewRun();
+    ServicesManager::ResetForNewRun();
+    MaxSettings::Forget();
     engine::GameObject* root = engine::templates::Instantiate(kMainScene);
     if (!root) {
         engine::log::Error("the main scene \"{}\" could not be created", kMainScene);

@@ -16,8 +16,10 @@ struct GameSetup {
     std::string dataDir;
     // Play this level instead of the highest unlocked one (not stored).
     std::optional<int> level;
-    // Headless picture size.
+    // Headless picture size, and whether every frame is drawn (tests that
+    // never look skip the drawing).
     int width = 540, height = 960;
+    bool drawEveryFrame = true;
 };
 
 // Adds input, physics, audio, the UI's events, tweens and the renderer.

@@ -1,0 +1,70 @@
+#include "gameplay/game_world.h"
+
+#include <algorithm>
+
+#include "platform/ads/local_network.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/settings_store.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/game_app.h"
+#include "shell/state/game_manager.h"
+
+void GameWorld::Boot(int lv) {
+    GameSetup setup;
+    setup.headless = true;
+    setup.dataDir = dir.path().string();
+    setup.level = lv;
+    setup.drawEveryFrame = false;
+    ASSERT_TRUE(OpenGameData(setup));
+    engine_ = std::make_unique<engine::Engine>();
+    AddGameSubsystems(*engine_, setup);
+    ASSERT_NE(LoadMainScene(setup), nullptr);
+    ASSERT_TRUE(RunUntil([] { return GameController::Instance && GameController::Instance->IsPlaying; }, 2));
+}
+
+void GameWorld::TearDown() {
+    engine_.reset();
+    engine::SettingsStore::Close();
+}
+
+bool GameWorld::RunUntil(const std::function<bool()>& pred, float seconds) {
+    return engine_->RunUntil(pred, static_cast<int>(seconds * 60));
+}
+
+void GameWorld::Down(engine::Vec2 p) {
+    engine::Input::Get()->InjectPointerAtWorld(engine::PointerEventType::Pressed, p);
+    Frame();
+}
+void GameWorld::Move(engine::Vec2 p) {
+    engine::Input::Get()->InjectPointerAtWorld(engine::PointerEventType::Moved, p);
+    Frame();
+}
+void GameWorld::Up(engine::Vec2 p) {
+    engine::Input::Get()->InjectPointerAtWorld(engine::PointerEventType::Released, p);
+    Frame();
+}
+
+void GameWorld::Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+    Down(from);
+    for (int i = 1; i <= steps; ++i) Move(engine::Vec2::Lerp(from, to, static_cast<float>(i) / steps));
+    Frame();
+    Up(to);
+}
+
+std::string GameWorld::HeadAnimation() const {
+    auto entry = player()->skeletonHead->state().GetCurrent(0);
+    return entry ? std::string(entry->animationName()) : "";
+}
+
+std::string GameWorld::PoseAnimation() const {
+    auto entry = player()->anim->state().GetCurrent(0);
+    return entry ? std::string(entry->animationName()) : "";
+}
+
+const std::vector<std::string>& GameWorld::Effects() const { return SoundManager::Instance()->playedEffects(); }
+
+bool GameWorld::Played(const std::string& effect) const {
+    const auto& e = Effects();
+    return std::find(e.begin(), e.end(), effect) != e.end();
+}

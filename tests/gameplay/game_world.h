@@ -1,0 +1,54 @@
+#pragma once
+// A whole game, headless, on a fresh data folder: boot it at a level, drive
+// the pointer in world units, run frames and read the state.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/game_controller.h"
+#include "gameplay/hand_controller.h"
+#include "gameplay/level.h"
+#include "gameplay/node.h"
+#include "gameplay/player_controller.h"
+#include "platform/engine/engine.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+class GameWorld : public ::testing::Test {
+protected:
+    void TearDown() override;
+    // Starts the game at `level` and runs until the level is being played.
+    void Boot(int level);
+
+    GameController* gc() const { return GameController::Instance; }
+    Level* level() const { return gc()->level.get(); }
+    PlayerController* player() const { return level()->player.get(); }
+    HandController* left() const { return player()->leftHand.get(); }
+    HandController* right() const { return player()->rightHand.get(); }
+    Node* node(int i) const { return level()->listNodes[i].get(); }
+    static engine::Vec2 Pos(const engine::Component* c) { return c->transform().position().xy(); }
+
+    void Frame() { engine_->Frame(); }
+    void RunSeconds(float s) { engine_->RunSeconds(s); }
+    // Runs until `pred` holds (at most `seconds`); true when it did.
+    bool RunUntil(const std::function<bool()>& pred, float seconds = 10);
+    float T() const { return gc()->levelTime(); }
+
+    void Down(engine::Vec2 world);
+    void Move(engine::Vec2 world);
+    void Up(engine::Vec2 world);
+    // Press at `from`, move to `to` in steps, one a frame, and release there.
+    void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 20);
+
+    std::string HeadAnimation() const;
+    std::string PoseAnimation() const;
+    const std::vector<std::string>& Effects() const;
+    bool Played(const std::string& effect) const;
+
+    testing_support::TempDir dir;
+    testing_support::LogCapture log;
+    std::unique_ptr<engine::Engine> engine_;
+};
