@@ -60,7 +60,7 @@ int RunRecordedInput(engine::Engine& e, const Options& o) {
             PrintOutcome(gc->lastOutcome == GameController::Outcome::Win ? "win" : "lose", gc->lastOutcomeTime);
             return 0;
         }
-        if (t >= limit || (o.frames && static_cast<long>(e.frameCount) >= *o.frames)) {
+        if (t >= limit - 1e-4 || (o.frames && static_cast<long>(e.frameCount) >= *o.frames)) {
             PrintOutcome("none", t);
             return 0;
         }

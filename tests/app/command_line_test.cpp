@@ -1,0 +1,97 @@
+// The executable's command line: flags, headless runs and recorded input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string lastLine() const {
+        std::string s = out;
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        size_t cut = s.rfind('\n');
+        return cut == std::string::npos ? s : s.substr(cut + 1);
+    }
+};
+
+Result Handhold(const std::string& args) {
+    Result r;
+    std::string cmd = std::string(HANDHOLD_EXE) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Fixture(const std::string& name) { return std::string(HANDHOLD_TEST_FIXTURES) + "/inputs/" + name; }
+
+TEST(CommandLine, AnswersAndRefuses) {
+    Result version = Handhold("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("handhold ") + HANDHOLD_VERSION + "\n");
+    Result help = Handhold("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    for (const char* bad : {"--bogus", "--frames", "--frames many", "--level 81", "--seconds -1"}) {
+        Result r = Handhold(bad);
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << bad << ": " << r.out;
+    }
+}
+
+TEST(CommandLine, HeadlessRunEndsOnItsOwn) {
+    testing_support::TempDir dir;
+    Result r = Handhold("--headless --seconds 2 --data-dir " + dir.path().string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(std::ifstream(dir.path() / "settings.db").good()) << "the data lives in the data folder";
+    EXPECT_TRUE(std::ifstream(dir.path() / "handhold.log").good());
+}
+
+TEST(CommandLine, RecordedInputWinsAndLosesEveryFirstLevel) {
+    for (int level = 1; level <= 5; ++level)
+        for (const char* result : {"win", "lose"}) {
+            testing_support::TempDir dir;
+            std::string file = Fixture("level_" + std::to_string(level) + "_" + result + ".jsonl");
+            Result r = Handhold("--headless --level " + std::to_string(level) + " --input " + file + " --data-dir " +
+                             dir.path().string());
+            EXPECT_EQ(r.code, 0) << r.out;
+            EXPECT_EQ(r.lastLine().rfind(std::string("outcome ") + result + " ", 0), 0u)
+                << "level " << level << " " << result << ": " << r.lastLine();
+        }
+}
+
+TEST(CommandLine, RunWithoutAnOutcomeEndsAtItsBound) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "idle.jsonl") << "{\"t\": 0.5, \"event\": \"move\", \"x\": 0, \"y\": 0}\n";
+    Result r = Handhold("--headless --level 1 --seconds 3 --input " + (dir.path() / "idle.jsonl").string() +
+                     " --data-dir " + dir.path().string());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.lastLine(), "outcome none 3.00");
+}
+
+TEST(CommandLine, BrokenInputIsRefusedWithItsLine) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "broken.jsonl") << "{\"t\": 0.5, \"event\": \"down\", \"x\": 0, \"y\": 0}\n"
+                                                  "{\"t\": 0.6, \"event\": \"jump\", \"x\": 0, \"y\": 0}\n";
+    Result r = Handhold("--headless --level 1 --input " + (dir.path() / "broken.jsonl").string() + " --data-dir " +
+                     dir.path().string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("line 2"), std::string::npos) << r.out;
+    Result missing = Handhold("--headless --input /nonexistent/run.jsonl --data-dir " + dir.path().string());
+    EXPECT_EQ(missing.code, 2);
+}
+
+}  // namespace
