@@ -714,6 +714,11 @@ void PhysicsWorld::Step(float dt) {
         body->SetAwake(true);
     }
 
+    // Pairs that teleports, new or edited shapes and changes of body kind
+    // brought together start touching in this step rather than the next (and
+    // a pair that only changed from one kind of body to another is not seen
+    // to exit and enter again).
+    const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
     world_.Step(dt, velocityIterations, positionIterations);
 
     for (Rigidbody2D* rb : writeOrder_) {
