@@ -175,7 +175,10 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
         body->SetEnabled(want.simulated);
         ++fixtureGeneration_;
     }
-    if (want.mass != in.built.mass) in.massDirty = true;
+    if (want.mass != in.built.mass) {
+        in.massDirty = true;
+        in.massWarned = false;
+    }
     if (want.type != RigidbodyType2D::Static) body->SetAwake(true);
     in.built = want;
 }
@@ -188,7 +191,8 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     if (!body || body->GetType() != b2_dynamicBody) return;
     float m = rb.mass;
     if (!(m > 0) || !std::isfinite(m)) {
-        log::Warning("physics: '{}' has mass {}; it is simulated with 1e-4 kg", rb.name(), m);
+        if (!in.massWarned) log::Warning("physics: '{}' has mass {}; it is simulated with 1e-4 kg", rb.name(), m);
+        in.massWarned = true;
         m = 1e-4f;
     }
     body->ResetMassData();
@@ -536,11 +540,10 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::Refilter(Collider2D& c) {
-    for (b2Fixture* f : c.impl_->fixtures) {
-        f->Refilter();
-        f->GetBody()->SetAwake(f->GetBody()->GetType() != b2_staticBody);
-    }
-    for (b2Fixture* f : c.impl_->fixtures) WakeAround(f->GetBody());
+    // Box2D looks at the pairs again at the next step; sleeping bodies would
+    // not, so everything around is woken.
+    for (b2Fixture* f : c.impl_->fixtures) f->Refilter();
+    if (!c.impl_->fixtures.empty()) WakeAround(c.impl_->fixtures.front()->GetBody());
 }
 
 // ---- Joints ----------------------------------------------------------------------

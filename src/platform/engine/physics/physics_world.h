@@ -45,6 +45,7 @@ struct Rigidbody2D::Impl {
     b2Body* body = nullptr;
     BodySettings built;
     bool massDirty = true;
+    bool massWarned = false;   // an unusable mass was reported
     unsigned massVersion = 0;  // bumped each time the mass is set
     int depth = 0;  // parents above the object; poses are written parents first
     std::vector<Collider2D*> colliders;  // attached colliders
