@@ -36,10 +36,12 @@ void Engine::SortSubsystems() {
 }
 
 // Subsystems may be added while a phase runs (the tween system installs itself
-// on first use, perhaps from a call-back), so the phases walk by index.
+// on first use, perhaps from a call-back). Each phase walks the list as it
+// stood when the phase began; a newcomer joins from the next phase.
 template <class F>
 static void ForEachSubsystem(const std::vector<Subsystem*>& list, F&& f) {
-    for (size_t i = 0; i < list.size(); ++i) f(list[i]);
+    const std::vector<Subsystem*> phase = list;
+    for (Subsystem* s : phase) f(s);
 }
 
 void Engine::Frame(float unscaledDt) {
@@ -63,6 +65,7 @@ void Engine::Frame(float unscaledDt) {
     }
     if (accumulator_ < 0) accumulator_ = 0;
     physicsAlpha = accumulator_ / kFixedDeltaTime;
+    ForEachSubsystem(ordered_, [&](Subsystem* s) { s->AfterFixedSteps(physicsAlpha); });
 
     scene_.RunPendingStarts();
     scene_.Update();

@@ -24,6 +24,10 @@ public:
     virtual void BeginFrame() {}
     // After the components' FixedUpdate of one physics step (the physics world steps here).
     virtual void FixedStep(float /*dt*/) {}
+    // Once a frame after its physics steps (none, one or several) and before
+    // Update, with the same `alpha` as Render: interpolated bodies put their
+    // drawn pose on their transforms here, so Update sees what is drawn.
+    virtual void AfterFixedSteps(float /*alpha*/) {}
     // After Update and the routines, before LateUpdate (tweens).
     virtual void AfterUpdate(float /*dt*/, float /*unscaledDt*/) {}
     // Draw the frame; `alpha` is how far the clock is between the last physics
