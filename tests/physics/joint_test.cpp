@@ -77,6 +77,33 @@ TEST_F(JointTest, BodyOnSpringsSettlesBetweenTwoKinematicHands) {
     EXPECT_LT(body->position().y, 1 - 0.3f);
 }
 
+TEST_F(JointTest, SpringsStayCalmWhenTheHandsAreShakenHard) {
+    auto* left = Hand("LeftHand", {-1.5f, 0});
+    auto* right = Hand("RightHand", {1.5f, 0});
+    auto* body = HangingBody(left, right, {0, -0.5f}, 3);
+    ASSERT_GT(Settle(body), 0);
+    // The player whips the right hand back and forth every step as fast as a
+    // drag goes (about 1.7 m a step, 86 m/s): the body swings hard but never
+    // outruns the hand, and nothing blows up.
+    const Vec2 ends[2] = {{1.5f, -0.7f}, {2.5f, 0.7f}};
+    float handSpeed = Vec2::Distance(ends[0], ends[1]) / engine::Engine::kFixedDeltaTime;
+    float fastest = 0;
+    for (int i = 0; i < 100; ++i) {
+        right->MovePosition(ends[i % 2]);
+        Steps(1);
+        fastest = std::max(fastest, body->velocity().Length());
+        ASSERT_TRUE(std::isfinite(body->position().x) && std::isfinite(body->position().y));
+    }
+    EXPECT_LT(fastest, handSpeed);
+    // Then both hands are flung 8.5 apart, the most a level allows: it settles between them.
+    left->MovePosition({-4.25f, 0});
+    right->MovePosition({4.25f, 0});
+    ASSERT_GT(Settle(body), 0);
+    EXPECT_NEAR(body->position().x, 0, 0.01f);
+    EXPECT_LT(body->position().y, 0);
+    EXPECT_GT(body->position().y, -0.5f);  // the arms are stretched nearly straight
+}
+
 TEST_F(JointTest, SpringSagDoesNotDependOnMass) {
     // One spring straight up: its stretch under gravity is g / (2 pi f)^2 whatever the mass.
     float rest[2];

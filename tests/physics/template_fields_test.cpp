@@ -16,6 +16,7 @@ public:
         if (!o) throw engine::FieldError("no object " + ref);
         return o;
     }
+    engine::Component* ResolveComponent(const std::string&) override { return nullptr; }
 };
 
 // Creates the registered component `type` on `object` with `fields`, reading

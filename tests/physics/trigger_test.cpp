@@ -179,3 +179,40 @@ TEST_F(TriggerTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(TriggerTest, HandLettingGoInsideAZoneStaysEntered) {
+    Zone();
+    auto* hand = Object("Hand", {0.5f, 0});
+    Circle(hand, 0.3f);
+    auto* rb = Body(hand, RigidbodyType2D::Kinematic);
+    rb->gravityScale = 0;
+    Steps(3);
+    ASSERT_EQ(log->Count("trigger enter"), 1);
+    // Kinematic to dynamic and back: the overlap is found by other means each
+    // time, but it is the same overlap, so nothing is reported.
+    rb->SetKinematic(false);
+    Steps(3);
+    rb->SetKinematic(true);
+    Steps(3);
+    EXPECT_EQ(log->Count("trigger enter"), 1);
+    EXPECT_EQ(log->Count("trigger exit"), 0);
+    hand->transform().SetPosition({5, 0, 0});
+    Steps(2);
+    EXPECT_EQ(log->Count("trigger exit"), 1);
+}
+
+TEST_F(TriggerTest, TeleportedBodyEntersInTheVeryNextStep) {
+    Zone();
+    auto* ball = Ball("Ball", {0, 5});
+    ball->gravityScale = 0;
+    Steps(2);
+    ball->transform().SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(log->Count("trigger enter", "Ball"), 1);
+}
+
+}  // namespace
+}  // namespace physics_test

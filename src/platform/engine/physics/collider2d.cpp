@@ -75,15 +75,25 @@ void BoxCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddBox({0, 0}, s
 
 void PolygonCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddPolygon(points); }
 
-void PolygonCollider2D::SetPoints(std::vector<Vec2> pts) {
-    points = std::move(pts);
+void PolygonCollider2D::SetPoints(const std::vector<Vec2>& pts) {
+    points.assign(pts.begin(), pts.end());
+    Refresh();
+}
+
+void PolygonCollider2D::SetPoints(std::initializer_list<Vec2> pts) {
+    points.assign(pts.begin(), pts.end());
     Refresh();
 }
 
 void EdgeCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddEdges(points); }
 
-void EdgeCollider2D::SetPoints(std::vector<Vec2> pts) {
-    points = std::move(pts);
+void EdgeCollider2D::SetPoints(const std::vector<Vec2>& pts) {
+    points.assign(pts.begin(), pts.end());
+    Refresh();
+}
+
+void EdgeCollider2D::SetPoints(std::initializer_list<Vec2> pts) {
+    points.assign(pts.begin(), pts.end());  // keeps the buffer: no allocation every frame
     Refresh();
 }
 

@@ -4,6 +4,7 @@
 // Shapes are given in the object's local space: the object's scale scales
 // them and `offset` shifts them.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -90,7 +91,8 @@ class PolygonCollider2D : public Collider2D {
 public:
     std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     // Sets the outline and rebuilds the collider at once.
-    void SetPoints(std::vector<Vec2> pts);
+    void SetPoints(const std::vector<Vec2>& pts);
+    void SetPoints(std::initializer_list<Vec2> pts);
 
 protected:
     void AppendShapes(ShapeBuilder& out) const override;
@@ -106,8 +108,9 @@ class EdgeCollider2D : public Collider2D {
 public:
     std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
     // Sets the points and rebuilds the collider at once; segments shorter
-    // than 5 mm are skipped.
-    void SetPoints(std::vector<Vec2> pts);
+    // than 5 mm are skipped. Meant to be called every frame (arms, beams).
+    void SetPoints(const std::vector<Vec2>& pts);
+    void SetPoints(std::initializer_list<Vec2> pts);
     int pointCount() const { return static_cast<int>(points.size()); }
 
 protected:

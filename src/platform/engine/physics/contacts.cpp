@@ -120,41 +120,64 @@ bool ContactTracker::IsTouching(const Collider2D& a, const Collider2D& b) const 
 
 // ---- Triggers Box2D does not pair ----------------------------------------------
 
+void ContactTracker::ConsiderManual(const Listed& mine, const Listed& other) {
+    if (other.body == mine.body || (!mine.sensor && !other.sensor)) return;  // solid pairs: no call-backs
+    // Two kinematic bodies find each other: the smaller id counts the pair.
+    if (other.kinematic && other.id < mine.id) return;
+    if (other.collider == mine.collider || !Allowed(*mine.collider, *other.collider)) return;
+    if (!b2TestOverlap(mine.fixture->GetShape(), 0, other.fixture->GetShape(), 0, mine.body->GetTransform(),
+                       other.body->GetTransform()))
+        return;
+    found_.push_back({Key(*mine.collider, *other.collider, true), mine.collider, other.collider, 1});
+}
+
 void ContactTracker::UpdateManualTriggers() {
-    // Box2D pairs only bodies of which one is dynamic. A trigger on a kinematic
-    // or static body still has to notice kinematic bodies (and a kinematic
-    // trigger static ones), so those overlaps are tested here.
+    // Box2D pairs only bodies of which one is dynamic. A kinematic body (a
+    // hand, an arm, a moving blade) must still set off triggers on static and
+    // kinematic bodies, and a kinematic trigger notice static colliders; those
+    // overlaps are tested here, from the kinematic side, which is the small one.
     found_.clear();
+    if (listedGeneration_ != world_.fixtureGeneration()) {
+        listedGeneration_ = world_.fixtureGeneration();
+        kinematic_.clear();
+        sensors_.clear();
+        solids_.clear();
+        for (Collider2D* c : world_.colliders())
+            for (b2Fixture* f : c->impl_->fixtures) {
+                b2Body* body = f->GetBody();
+                if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+                bool kinematic = body->GetType() == b2_kinematicBody;
+                Listed l{f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic};
+                if (kinematic) kinematic_.push_back(l);
+                (l.sensor ? sensors_ : solids_).push_back(l);
+            }
+    }
     struct Finder : b2QueryCallback {
         ContactTracker* self;
-        Collider2D* trigger;
-        b2Fixture* fixture;
+        const Listed* mine;
         bool ReportFixture(b2Fixture* g) override {
-            b2Body* mine = fixture->GetBody();
-            b2Body* other = g->GetBody();
-            if (other == mine || other->GetType() == b2_dynamicBody) return true;
-            if (mine->GetType() == b2_staticBody && other->GetType() == b2_staticBody) return true;
+            b2Body* body = g->GetBody();
             Collider2D* c = ColliderOf(g);
-            if (!c || c == trigger) return true;
-            // Two such triggers find each other: the one with the smaller id counts the pair.
-            if (g->IsSensor() && c->impl_->id < trigger->impl_->id) return true;
-            if (!self->Allowed(*trigger, *c)) return true;
-            if (!b2TestOverlap(fixture->GetShape(), 0, g->GetShape(), 0, mine->GetTransform(), other->GetTransform()))
-                return true;
-            self->found_.push_back({Key(*trigger, *c, true), trigger, c, 1});
+            if (body->GetType() == b2_dynamicBody || !c) return true;
+            Listed other{g, &g->GetAABB(0), c, body, c->impl_->id, g->IsSensor(), body->GetType() == b2_kinematicBody};
+            if (b2TestOverlap(*mine->box, *other.box)) self->ConsiderManual(*mine, other);
             return true;
         }
     } finder;
     finder.self = this;
-    for (Collider2D* c : world_.colliders()) {
-        auto& in = *c->impl_;
-        if (in.fixtures.empty() || !in.fixtures[0]->IsSensor()) continue;
-        b2Body* body = in.fixtures[0]->GetBody();
-        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        finder.trigger = c;
-        for (b2Fixture* f : in.fixtures) {
-            finder.fixture = f;
-            world_.b2().QueryAABB(&finder, f->GetAABB(0));
+    for (const Listed& k : kinematic_) {
+        // A solid fixture only meets triggers; a trigger meets everything not dynamic.
+        size_t partners = sensors_.size() + (k.sensor ? solids_.size() : 0);
+        if (partners <= kDirectPartners) {
+            // The boxes rule out nearly every pair; only the rest pay for a call.
+            for (const Listed& g : sensors_)
+                if (b2TestOverlap(*k.box, *g.box)) ConsiderManual(k, g);
+            if (k.sensor)
+                for (const Listed& g : solids_)
+                    if (b2TestOverlap(*k.box, *g.box)) ConsiderManual(k, g);
+        } else {
+            finder.mine = &k;
+            world_.b2().QueryAABB(&finder, *k.box);
         }
     }
     std::sort(found_.begin(), found_.end(), [](const ManualHit& x, const ManualHit& y) { return x.key < y.key; });

@@ -119,18 +119,15 @@ void HingeJoint2D::Build(JointBuilder& b) {
     def.enableMotor = useMotor;
     def.motorSpeed = Finite(motorSpeed, 0) * kDeg2Rad;
     def.maxMotorTorque = NonNegative(maxMotorTorque);
-    b.ParamsChanged({float(useLimits), def.lowerAngle, def.upperAngle, float(useMotor), def.motorSpeed,
-                     def.maxMotorTorque});
+    b.Changed({float(useLimits), lowerAngle, upperAngle, float(useMotor), motorSpeed, maxMotorTorque});
     b.Create(def, *this);
 }
 
 bool HingeJoint2D::Update(JointBuilder& b) {
+    if (!b.Changed({float(useLimits), lowerAngle, upperAngle, float(useMotor), motorSpeed, maxMotorTorque})) return true;
     auto* j = static_cast<b2RevoluteJoint*>(b.joint);
     float lower, upper;
     HingeLimits(*this, lower, upper);
-    if (!b.ParamsChanged({float(useLimits), lower, upper, float(useMotor), Finite(motorSpeed, 0) * kDeg2Rad,
-                          NonNegative(maxMotorTorque)}))
-        return true;
     j->EnableLimit(useLimits);
     j->SetLimits(lower, upper);
     j->EnableMotor(useMotor);
@@ -178,7 +175,6 @@ DistanceShape Spring(float d, float frequency, float ratio, b2Body* a, b2Body* b
 }
 
 void BuildDistance(JointBuilder& b, const Joint2D& owner, b2Vec2 localA, b2Vec2 localB, const DistanceShape& s) {
-    b.ParamsChanged({s.length, s.minLength, s.maxLength, s.stiffness, s.damping});
     b2DistanceJointDef def;
     def.localAnchorA = localA;
     def.localAnchorB = localB;
@@ -192,7 +188,6 @@ void BuildDistance(JointBuilder& b, const Joint2D& owner, b2Vec2 localA, b2Vec2 
 
 void ApplyDistance(JointBuilder& b, const DistanceShape& s) {
     auto* j = static_cast<b2DistanceJoint*>(b.joint);
-    if (!b.ParamsChanged({s.length, s.minLength, s.maxLength, s.stiffness, s.damping})) return;
     // Order matters: Box2D clamps each value against the others.
     j->SetMinLength(0);
     j->SetMaxLength(s.maxLength);
@@ -210,11 +205,13 @@ void DistanceJoint2D::Build(JointBuilder& b) {
     b2Vec2 localA, localB;
     b.Anchors(*this, localA, localB);
     float d = b.Distance(*this, localA, localB);
+    b.Changed({distance, float(maxDistanceOnly)});
     BuildDistance(b, *this, localA, localB, maxDistanceOnly ? RopeDistance(d) : RigidDistance(d));
 }
 
 bool DistanceJoint2D::Update(JointBuilder& b) {
-    ApplyDistance(b, maxDistanceOnly ? RopeDistance(distance) : RigidDistance(distance));
+    if (b.Changed({distance, float(maxDistanceOnly)}))
+        ApplyDistance(b, maxDistanceOnly ? RopeDistance(distance) : RigidDistance(distance));
     return true;
 }
 
@@ -222,12 +219,14 @@ void SpringJoint2D::Build(JointBuilder& b) {
     b2Vec2 localA, localB;
     b.Anchors(*this, localA, localB);
     float d = b.Distance(*this, localA, localB);
+    b.Changed({distance, frequency, dampingRatio});
     BuildDistance(b, *this, localA, localB, Spring(d, frequency, dampingRatio, b.bodyA, b.bodyB));
 }
 
 bool SpringJoint2D::Update(JointBuilder& b) {
-    // Rerun every sync: the stiffness follows the bodies' masses.
-    ApplyDistance(b, Spring(distance, frequency, dampingRatio, b.bodyA, b.bodyB));
+    // A change of either body's mass counts too: the stiffness follows the masses.
+    if (b.Changed({distance, frequency, dampingRatio}))
+        ApplyDistance(b, Spring(distance, frequency, dampingRatio, b.bodyA, b.bodyB));
     return true;
 }
 
@@ -238,15 +237,15 @@ void FixedJoint2D::Build(JointBuilder& b) {
     b.Anchors(*this, def.localAnchorA, def.localAnchorB);
     def.referenceAngle = b.bodyB->GetAngle() - b.bodyA->GetAngle();
     if (frequency > 0) b2AngularStiffness(def.stiffness, def.damping, frequency, NonNegative(dampingRatio), b.bodyA, b.bodyB);
-    b.ParamsChanged({def.stiffness, def.damping});
+    b.Changed({frequency, dampingRatio});
     b.Create(def, *this);
 }
 
 bool FixedJoint2D::Update(JointBuilder& b) {
+    if (!b.Changed({frequency, dampingRatio})) return true;
     auto* j = static_cast<b2WeldJoint*>(b.joint);
     float stiffness = 0, damping = 0;
     if (frequency > 0) b2AngularStiffness(stiffness, damping, frequency, NonNegative(dampingRatio), b.bodyA, b.bodyB);
-    if (!b.ParamsChanged({stiffness, damping})) return true;
     j->SetStiffness(stiffness);
     j->SetDamping(damping);
     b.bodyA->SetAwake(true);

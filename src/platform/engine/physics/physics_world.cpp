@@ -22,6 +22,14 @@ ColliderMaterial MaterialOf(const Collider2D& c) {
     return {c.offset, c.isTrigger, c.friction, c.bounciness};
 }
 
+// Whether the body's settings are still those last applied: checked for
+// every body before every step, so it compares in place.
+inline bool SameSettings(const Rigidbody2D& rb, const BodySettings& s) {
+    return rb.bodyType == s.type && rb.gravityScale == s.gravityScale && rb.mass == s.mass && rb.drag == s.drag &&
+           rb.angularDrag == s.angularDrag && rb.freezeRotation == s.freezeRotation && rb.simulated == s.simulated &&
+           rb.collisionDetection == s.detection;
+}
+
 BodySettings SettingsOf(const Rigidbody2D& rb) {
     BodySettings s;
     s.type = rb.bodyType;
@@ -146,11 +154,12 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
     auto& in = *rb.impl_;
     b2Body* body = in.body;
     if (!body) return;
+    if (SameSettings(rb, in.built)) return;
     BodySettings want = SettingsOf(rb);
-    if (want == in.built) return;
     if (want.type != in.built.type || body->GetType() != ToB2(want.type)) {
         body->SetType(ToB2(want.type));
         in.massDirty = true;
+        ++fixtureGeneration_;
         in.prevPosition = in.currPosition = body->GetPosition();
         in.prevAngle = in.currAngle = body->GetAngle();
     }
@@ -162,8 +171,14 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
         in.massDirty = true;
     }
     body->SetBullet(want.detection == CollisionDetectionMode2D::Continuous);
-    if (body->IsEnabled() != want.simulated) body->SetEnabled(want.simulated);
-    if (want.mass != in.built.mass) in.massDirty = true;
+    if (body->IsEnabled() != want.simulated) {
+        body->SetEnabled(want.simulated);
+        ++fixtureGeneration_;
+    }
+    if (want.mass != in.built.mass) {
+        in.massDirty = true;
+        in.massWarned = false;
+    }
     if (want.type != RigidbodyType2D::Static) body->SetAwake(true);
     in.built = want;
 }
@@ -171,11 +186,13 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     auto& in = *rb.impl_;
     in.massDirty = false;
+    ++in.massVersion;  // springs on the body recompute their stiffness
     b2Body* body = in.body;
     if (!body || body->GetType() != b2_dynamicBody) return;
     float m = rb.mass;
     if (!(m > 0) || !std::isfinite(m)) {
-        log::Warning("physics: '{}' has mass {}; it is simulated with 1e-4 kg", rb.name(), m);
+        if (!in.massWarned) log::Warning("physics: '{}' has mass {}; it is simulated with 1e-4 kg", rb.name(), m);
+        in.massWarned = true;
         m = 1e-4f;
     }
     body->ResetMassData();
@@ -260,7 +277,10 @@ void PhysicsWorld::WakeAround(b2Body* body) {
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
     for (b2JointEdge* je = body->GetJointList(); je; je = je->next) je->other->SetAwake(true);
     for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
-    // Sleeping bodies that the move now overlaps would not notice until woken.
+    // A moving kinematic or dynamic body is awake and wakes what it touches by
+    // itself; a static one does not, so sleeping bodies that it now overlaps
+    // are woken here.
+    if (body->GetType() != b2_staticBody) return;
     struct Waker : b2QueryCallback {
         b2Body* self;
         bool ReportFixture(b2Fixture* f) override {
@@ -342,6 +362,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
     b2Body* body = in.fixtures.front()->GetBody();
     for (b2Fixture* f : in.fixtures) body->DestroyFixture(f);
     in.fixtures.clear();
+    ++fixtureGeneration_;
     in.shapes.clear();
     if (in.attached) in.attached->impl_->massDirty = true;
     WakeAround(body);
@@ -389,6 +410,7 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, b2Body* body) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         in.fixtures.push_back(body->CreateFixture(&def));
     }
+    ++fixtureGeneration_;
     if (in.attached) in.attached->impl_->massDirty = true;
     WakeAround(body);
 }
@@ -423,12 +445,22 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     Transform& t = c.transform();
     unsigned version = t.version();
     bool moved = version != in.syncedVersion;
+    int layer = c.gameObject()->layer();
+    // The common case, every step for every collider: nothing changed.
+    if (!moved && !in.needsBuild && in.attachGeneration == attachGeneration_ && layer == in.rawLayer &&
+        c.offset == in.built.offset && c.isTrigger == in.built.isTrigger && c.friction == in.built.friction &&
+        c.bounciness == in.built.bounciness && !c.ShapeSettingsChanged())
+        return;
+    in.rawLayer = layer;
+    bool reframe = moved || in.needsBuild;
     if (moved || in.attachGeneration != attachGeneration_) {
         in.attachGeneration = attachGeneration_;
         Rigidbody2D* rb = FindBodyFor(c);
-        if (rb != in.attached) Reattach(c, rb);
+        if (rb != in.attached) {
+            Reattach(c, rb);
+            reframe = true;
+        }
     }
-    int layer = c.gameObject()->layer();
     if (layer < 0 || layer >= kLayerCount) {
         if (layer != in.badLayer)
             log::Warning("physics: '{}' is on layer {}; layers run from 0 to 31, so it collides as layer 0",
@@ -457,10 +489,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     }
 
     if (rebuild || moved || shapeSettings) {
-        b2Body* body;
-        if (in.attached) {
-            body = in.attached->impl_->body;
-        } else {
+        b2Body* body = in.attached ? in.attached->impl_->body : in.ownBody;
+        if (!in.attached && (reframe || !in.ownBody)) {
             Vec3 p = t.position();
             b2Vec2 pos(p.x, p.y);
             float angle = t.rotation() * kDeg2Rad;
@@ -481,12 +511,16 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
             }
             body = in.ownBody;
         }
-        // The frame is the body's object's pose as its transform shows it; the
-        // relation between the two objects does not depend on which pose that is.
-        const Transform& frame = in.attached ? in.attached->transform() : t;
-        Affine2 toBody = PoseMatrix(frame).Inverse() * t.LocalToWorld();
+        if (reframe) {
+            // The frame is the body's object's pose as its transform shows it; the
+            // relation between the two objects does not depend on which pose that is.
+            const Transform& frame = in.attached ? in.attached->transform() : t;
+            in.toBody = frame.gameObject() == t.gameObject() && !t.parent()
+                            ? Affine2{t.localScale().x, 0, 0, 0, t.localScale().y, 0}
+                            : PoseMatrix(frame).Inverse() * t.LocalToWorld();
+        }
         scratch_.clear();
-        ShapeBuilder builder(toBody, m.offset, scratch_, rebuild || shapeSettings);
+        ShapeBuilder builder(in.toBody, m.offset, scratch_, rebuild || shapeSettings);
         c.AppendShapes(builder);
         for (const std::string& p : builder.problems())
             log::Warning("physics: collider on '{}': {}", c.name(), p);
@@ -506,11 +540,10 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::Refilter(Collider2D& c) {
-    for (b2Fixture* f : c.impl_->fixtures) {
-        f->Refilter();
-        f->GetBody()->SetAwake(f->GetBody()->GetType() != b2_staticBody);
-    }
-    for (b2Fixture* f : c.impl_->fixtures) WakeAround(f->GetBody());
+    // Box2D looks at the pairs again at the next step; sleeping bodies would
+    // not, so everything around is woken.
+    for (b2Fixture* f : c.impl_->fixtures) f->Refilter();
+    if (!c.impl_->fixtures.empty()) WakeAround(c.impl_->fixtures.front()->GetBody());
 }
 
 // ---- Joints ----------------------------------------------------------------------
@@ -521,6 +554,7 @@ void PhysicsWorld::Add(Joint2D& j) {
     in.world = this;
     in.registered = true;
     in.attachGeneration = ~0u;
+    in.anchored = dynamic_cast<AnchoredJoint2D*>(&j);
     joints_.push_back(&j);
 }
 
@@ -579,13 +613,13 @@ void PhysicsWorld::SyncJoint(Joint2D& j) {
     b2Body* b = own->impl_->body;
     bool rebuild = !in.joint || a != in.builtA || b != in.builtB || connected != in.builtConnected ||
                    j.enableCollision != in.builtCollision;
-    auto* anchored = dynamic_cast<AnchoredJoint2D*>(&j);
+    AnchoredJoint2D* anchored = in.anchored;
     if (anchored)
         rebuild = rebuild || anchored->anchor != in.builtAnchor || anchored->connectedAnchor != in.builtConnectedAnchor;
     JointBuilder builder(*this, in, a, b, connected, *own);
     if (!rebuild && j.Update(builder)) return;
     drop();
-    in.params.clear();
+    in.paramCount = 0;
     builder.joint = nullptr;
     j.Build(builder);
     in.joint = builder.joint;
@@ -618,10 +652,16 @@ void JointBuilder::Anchors(AnchoredJoint2D& j, b2Vec2& localA, b2Vec2& localB) {
                          : ToB2(j.connectedAnchor);
 }
 
-bool JointBuilder::ParamsChanged(std::initializer_list<float> values) {
-    if (state_.params.size() == values.size() && std::equal(values.begin(), values.end(), state_.params.begin()))
+bool JointBuilder::Changed(std::initializer_list<float> settings) {
+    unsigned a = connectedRb ? connectedRb->impl_->massVersion : 0, b = ownRb.impl_->massVersion;
+    size_t n = std::min(settings.size(), Joint2D::Impl::kMaxParams);
+    if (state_.massVersionA == a && state_.massVersionB == b && state_.paramCount == n &&
+        std::equal(settings.begin(), settings.begin() + n, state_.params))
         return false;
-    state_.params.assign(values.begin(), values.end());
+    std::copy(settings.begin(), settings.begin() + n, state_.params);
+    state_.paramCount = n;
+    state_.massVersionA = a;
+    state_.massVersionB = b;
     return true;
 }
 
@@ -638,8 +678,20 @@ void JointBuilder::Create(b2JointDef& def, const Joint2D& j) {
 void PhysicsWorld::Sync() {
     if (syncing_) return;
     syncing_ = true;
-    for (Rigidbody2D* rb : bodies_) SyncBody(*rb);
-    for (Collider2D* c : colliders_) SyncCollider(*c);
+    // Most components have not changed since the last step: the checks that
+    // find out are kept here, ahead of the calls that act.
+    for (Rigidbody2D* rb : bodies_) {
+        auto& in = *rb->impl_;
+        if (!SameSettings(*rb, in.built) || rb->transform().version() != in.syncedVersion) SyncBody(*rb);
+    }
+    for (Collider2D* c : colliders_) {
+        auto& in = *c->impl_;
+        if (in.needsBuild || c->transform().version() != in.syncedVersion || in.attachGeneration != attachGeneration_ ||
+            c->gameObject()->layer() != in.rawLayer || !(c->offset == in.built.offset) ||
+            c->isTrigger != in.built.isTrigger || c->friction != in.built.friction ||
+            c->bounciness != in.built.bounciness || c->ShapeSettingsChanged())
+            SyncCollider(*c);
+    }
     for (Rigidbody2D* rb : bodies_)
         if (rb->impl_->massDirty) ApplyMass(*rb);
     for (Joint2D* j : joints_) SyncJoint(*j);
@@ -665,6 +717,11 @@ void PhysicsWorld::Step(float dt) {
         body->SetAwake(true);
     }
 
+    // Pairs that teleports, new or edited shapes and changes of body kind
+    // brought together start touching in this step rather than the next (and
+    // a pair that only changed from one kind of body to another is not seen
+    // to exit and enter again).
+    const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
     world_.Step(dt, velocityIterations, positionIterations);
 
     for (Rigidbody2D* rb : writeOrder_) {

@@ -45,6 +45,8 @@ struct Rigidbody2D::Impl {
     b2Body* body = nullptr;
     BodySettings built;
     bool massDirty = true;
+    bool massWarned = false;   // an unusable mass was reported
+    unsigned massVersion = 0;  // bumped each time the mass is set
     int depth = 0;  // parents above the object; poses are written parents first
     std::vector<Collider2D*> colliders;  // attached colliders
     // The transform as physics last read or wrote it: a version change with an
@@ -81,11 +83,13 @@ struct Collider2D::Impl {
     b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> fixtures;
     std::vector<ShapeDesc> shapes;  // what the fixtures hold, in the body frame
+    Affine2 toBody;                 // the object's local space to the body frame, as last built
     ColliderMaterial built;
     unsigned syncedVersion = ~0u;
     unsigned attachGeneration = ~0u;
-    int layer = 0;
-    int badLayer = 0;  // an out-of-range layer already warned about
+    int layer = 0;     // the physics layer, 0 to 31
+    int rawLayer = -1;  // the object's layer as last seen
+    int badLayer = 0;   // an out-of-range layer already warned about
 };
 
 struct Joint2D::Impl {
@@ -93,6 +97,7 @@ struct Joint2D::Impl {
     bool registered = false;
     b2Joint* joint = nullptr;
     Rigidbody2D* own = nullptr;
+    AnchoredJoint2D* anchored = nullptr;  // the joint itself when it has anchors
     unsigned attachGeneration = ~0u;
     // What the joint was built with.
     b2Body* builtA = nullptr;
@@ -104,7 +109,10 @@ struct Joint2D::Impl {
     bool hadConnected = false;
     bool warned = false;
     // Settings last given to the joint, so that an unchanged joint is left alone (and may sleep).
-    std::vector<float> params;
+    static constexpr size_t kMaxParams = 8;
+    float params[kMaxParams] = {};
+    size_t paramCount = 0;
+    unsigned massVersionA = 0, massVersionB = 0;
 };
 
 // Box2D's user data accessors are not const; reading them changes nothing.
@@ -117,8 +125,8 @@ inline Joint2D* JointOf(const b2Joint* j) {
 
 // Contact bookkeeping: Box2D's begin and end per fixture pair become enter
 // and exit per collider pair, collected during a step and delivered after it.
-// Trigger overlaps between bodies Box2D never pairs (kinematic or static on
-// both sides) are found here after each step.
+// Trigger overlaps between bodies Box2D never pairs (a kinematic body and a
+// static or kinematic one) are found here after each step.
 class ContactTracker : public b2ContactListener, public b2ContactFilter {
 public:
     explicit ContactTracker(PhysicsWorld& world) : world_(world) {}
@@ -169,6 +177,20 @@ private:
         int count;
     };
 
+    // Up to this many partners a kinematic fixture is tested against each
+    // directly; beyond, through the broad phase.
+    static constexpr size_t kDirectPartners = 64;
+
+    // A fixture as the trigger pass sees it, read once per change of the world's fixtures.
+    struct Listed {
+        b2Fixture* fixture;
+        const b2AABB* box;  // Box2D's own, kept current as the body moves
+        Collider2D* collider;
+        b2Body* body;
+        uint32_t id;
+        bool sensor, kinematic;
+    };
+    void ConsiderManual(const Listed& mine, const Listed& other);
     static uint64_t Key(const Collider2D& a, const Collider2D& b, bool trigger);
     static uint64_t IgnoreKey(const Collider2D& a, const Collider2D& b);
     Pair& Touch(Collider2D& a, Collider2D& b, bool trigger);
@@ -180,6 +202,10 @@ private:
     std::vector<uint64_t> dirty_;
     std::unordered_set<uint64_t> ignored_;
     std::vector<ManualHit> manual_, found_;
+    // Fixtures on kinematic bodies, and triggers and solids on bodies that are
+    // not dynamic, as of PhysicsWorld::fixtureGeneration().
+    std::vector<Listed> kinematic_, sensors_, solids_;
+    unsigned listedGeneration_ = ~0u;
 };
 
 // What a Joint2D needs to build or update its Box2D joint.
@@ -210,8 +236,9 @@ public:
         return j.distance;
     }
     void Create(b2JointDef& def, const Joint2D& j);
-    // Whether `values` differ from the settings last recorded for the joint; records them.
-    bool ParamsChanged(std::initializer_list<float> values);
+    // Whether `settings`, or the mass of either body, differ from what was
+    // last recorded for the joint; records them.
+    bool Changed(std::initializer_list<float> settings);
 
 private:
     Joint2D::Impl& state_;
@@ -263,6 +290,8 @@ public:
     void Refilter(Collider2D& c);
 
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
+    // Bumped whenever a fixture comes or goes or a body changes kind or leaves the world.
+    unsigned fixtureGeneration() const { return fixtureGeneration_; }
     bool Accepts(const b2Fixture* f, uint32_t layerMask) const;
 
     // Queries (Physics2D's static functions land here).
@@ -292,6 +321,7 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
     unsigned attachGeneration_ = 0;  // bumped when a body enters or leaves
+    unsigned fixtureGeneration_ = 0;
     std::vector<ShapeDesc> scratch_;
     bool syncing_ = false;
 };

@@ -76,6 +76,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class JointBuilder;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
