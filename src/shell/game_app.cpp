@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/ads/local_network.h"
 #include "platform/analytics/analytics.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/device.h"
@@ -26,7 +25,11 @@ namespace {
 constexpr int kCharacterLayer = 8;
 
 // The local ad network behaves as its settings say ("Settings/AdNetwork").
-void InstallAdNetwork() {
+void InstallAdNetwork(const GameSetup& setup) {
+    if (setup.adNetwork) {
+        ads::Install(std::make_unique<ads::LocalNetwork>(*setup.adNetwork));
+        return;
+    }
     ads::LocalNetworkSettings settings;
     if (auto file = engine::resources::Find("Settings/AdNetwork", {".json"}))
         if (auto text = engine::resources::ReadText(*file)) settings = ads::LocalNetworkSettings::FromJson(*text);
@@ -39,7 +42,7 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     engine::Physics2D::Get();
     engine::Physics2D::SetLayerCollision(kCharacterLayer, kCharacterLayer, false);
     e.AddSubsystem<engine::Audio>();
-    InstallAdNetwork();
+    InstallAdNetwork(setup);
     e.AddSubsystem<engine::ui::EventSystem>();
     tween::System::Get();
     engine::RendererConfig rc;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/local_network.h"
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -20,6 +22,8 @@ struct GameSetup {
     // never look skip the drawing).
     int width = 540, height = 960;
     bool drawEveryFrame = true;
+    // How the local ad network behaves; unset: its settings file ("Settings/AdNetwork").
+    std::optional<ads::LocalNetworkSettings> adNetwork;
 };
 
 // Adds input, physics, audio, the UI's events, tweens and the renderer.

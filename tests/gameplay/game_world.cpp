@@ -1,6 +1,8 @@
 #include "gameplay/game_world.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/ads/local_network.h"
 #include "platform/engine/input/input.h"
@@ -16,6 +18,7 @@ void GameWorld::Boot(int lv) {
     setup.dataDir = dir.path().string();
     setup.level = lv;
     setup.drawEveryFrame = false;
+    setup.adNetwork = adNetwork;
     ASSERT_TRUE(OpenGameData(setup));
     engine_ = std::make_unique<engine::Engine>();
     AddGameSubsystems(*engine_, setup);
@@ -30,6 +33,17 @@ void GameWorld::TearDown() {
 
 bool GameWorld::RunUntil(const std::function<bool()>& pred, float seconds) {
     return engine_->RunUntil(pred, static_cast<int>(seconds * 60));
+}
+
+bool GameWorld::WaitFor(const std::function<bool()>& pred, float seconds) {
+    // The ad network answers on its own thread, in real time.
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 void GameWorld::Down(engine::Vec2 p) {

@@ -13,6 +13,7 @@
 #include "gameplay/level.h"
 #include "gameplay/node.h"
 #include "gameplay/player_controller.h"
+#include "platform/ads/local_network.h"
 #include "platform/engine/engine.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -22,6 +23,10 @@ protected:
     void TearDown() override;
     // Starts the game at `level` and runs until the level is being played.
     void Boot(int level);
+    // The ad network for the next Boot (its default: quick and always filled).
+    ads::LocalNetworkSettings adNetwork{1.0, 0, 0, 0.05, 0.01, 1};
+    // Runs frames, letting real time pass too, until `pred` holds or `seconds` of real time are gone.
+    bool WaitFor(const std::function<bool()>& pred, float seconds = 3);
 
     GameController* gc() const { return GameController::Instance; }
     Level* level() const { return gc()->level.get(); }
