@@ -136,3 +136,32 @@ TEST(TaskUtil, DelayRunsOnceUnlessTheOwnerGoes) {
 }
 
 }  // namespace
+
+#include "platform/engine/render/sprite_renderer.h"
+
+namespace {
+
+TEST(Utils, SpriteFades) {
+    engine::Engine e;
+    auto* obj = engine::CreateObject("sprite");
+    auto* sprite = obj->AddComponent<engine::SpriteRenderer>();
+    sprite->SetColor({1, 0, 0, 0.3f});
+    bool done = false;
+    Utils::FadeSpriteRenderer(sprite, 0.5f, false, [&] { done = true; });
+    e.Frame();
+    EXPECT_GT(sprite->color().a, 0.9f) << "a fade-out starts from full alpha";
+    EXPECT_FLOAT_EQ(sprite->color().r, 1);
+    e.RunSeconds(0.5f);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(sprite->color().a, 0);
+
+    Utils::FadeIn(obj, 0.2f);
+    EXPECT_EQ(sprite->color(), engine::Color(1, 1, 1, 0)) << "a fade-in starts from white, transparent";
+    e.RunSeconds(0.25f);
+    EXPECT_EQ(sprite->color(), engine::Color(1, 1, 1, 1));
+    Utils::FadeOut(obj, 0.2f);
+    e.RunSeconds(0.25f);
+    EXPECT_FALSE(obj->activeSelf()) << "the object goes when its sprites have faded";
+}
+
+}  // namespace
