@@ -9,6 +9,19 @@
 #include "platform/engine/log.h"
 #include "shell/core/type_name.h"
 
+// The start-up shared by both bases: the first T takes the slot and survives
+// scene loads; a later one destroys its own object.
+template <class T>
+bool TakeSingletonSlot(engine::Handle<T>& slot, T* self) {
+    if (T* held = slot.get(); held && held != self) {
+        engine::Destroy(self->gameObject());
+        return false;
+    }
+    slot = self;
+    self->gameObject()->DontDestroyOnLoad();
+    return true;
+}
+
 template <class T>
 class Singleton : public engine::Component {
 public:
@@ -32,16 +45,7 @@ public:
 protected:
     // The start-up of a T: a second T destroys its own object. Returns whether
     // this T is the instance.
-    bool StartUpSingleton() {
-        T* self = static_cast<T*>(this);
-        if (T* held = instance.get(); held && held != self) {
-            engine::Destroy(gameObject());
-            return false;
-        }
-        instance = self;
-        gameObject()->DontDestroyOnLoad();
-        return true;
-    }
+    bool StartUpSingleton() { return TakeSingletonSlot(instance, static_cast<T*>(this)); }
 
     static inline engine::Handle<T> instance;
 };
@@ -85,16 +89,7 @@ public:
     static bool IsQuitting() { return applicationIsQuitting; }
 
 protected:
-    bool StartUpSingleton() {
-        T* self = static_cast<T*>(this);
-        if (T* held = instance.get(); held && held != self) {
-            engine::Destroy(gameObject());
-            return false;
-        }
-        instance = self;
-        gameObject()->DontDestroyOnLoad();
-        return true;
-    }
+    bool StartUpSingleton() { return TakeSingletonSlot(instance, static_cast<T*>(this)); }
 
     static inline engine::Handle<T> instance;
     static inline std::mutex lockObject;

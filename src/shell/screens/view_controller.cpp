@@ -24,36 +24,25 @@ void ViewController::OnDestroy() {
 
 void ViewController::Start() { ShowGamePlay(); }
 
-void ViewController::Activate(engine::GameObject* view, bool active) {
-    if (view) view->SetActive(active);
+void ViewController::Show(ViewState state, const std::vector<std::string>& music, engine::GameObject* view) {
+    viewState = state;
+    SoundManager::Instance()->PlayBackgroundSound(music, true);
+    // Exactly one view is shown.
+    for (engine::GameObject* v : {gamePlay.get(), mainView.get(), listLevel.get()})
+        if (v) v->SetActive(v == view);
 }
 
 void ViewController::ShowGamePlay() {
-    viewState = ViewState::GamePlay;
-    SoundManager* sound = SoundManager::Instance();
-    sound->PlayBackgroundSound(sound->listMusicGamePlay, true);
-    Activate(gamePlay.get(), true);
-    Activate(mainView.get(), false);
-    Activate(listLevel.get(), false);
+    Show(ViewState::GamePlay, SoundManager::Instance()->listMusicGamePlay, gamePlay.get());
     if (GameController* gc = GameController::Instance) gc->LoadLevel();
 }
 
 void ViewController::ShowMain() {
-    viewState = ViewState::Main;
-    SoundManager* sound = SoundManager::Instance();
-    sound->PlayBackgroundSound(sound->listMusicMainMenu, true);
-    Activate(gamePlay.get(), false);
-    Activate(mainView.get(), true);
-    Activate(listLevel.get(), false);
+    Show(ViewState::Main, SoundManager::Instance()->listMusicMainMenu, mainView.get());
     if (GameController* gc = GameController::Instance) gc->ClearLevel();
 }
 
 void ViewController::ShowLevel() {
-    viewState = ViewState::SelectLevel;
-    SoundManager* sound = SoundManager::Instance();
-    sound->PlayBackgroundSound(sound->listMusicSelectLevel, true);
-    Activate(gamePlay.get(), false);
-    Activate(mainView.get(), false);
-    Activate(listLevel.get(), true);
+    Show(ViewState::SelectLevel, SoundManager::Instance()->listMusicSelectLevel, listLevel.get());
     if (GameController* gc = GameController::Instance) gc->ClearLevel();
 }

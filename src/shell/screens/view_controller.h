@@ -2,6 +2,8 @@
 // Switches between the three views (play, main menu, level list), starting
 // each view's music and loading or clearing the level.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/engine/object.h"
 
@@ -24,5 +26,5 @@ public:
     void ShowLevel();
 
 private:
-    void Activate(engine::GameObject* view, bool active);
+    void Show(ViewState state, const std::vector<std::string>& music, engine::GameObject* view);
 };
