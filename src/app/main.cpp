@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/automation.h"
+#include "app/demo_skeleton.h"
 #include "app/options.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     AddGameSubsystems(e, setup);
     if (o.demo) {
         engine::BuildDemoScene();
+        AddDemoSkeleton();
     } else if (!LoadMainScene(setup)) {
         return 1;
     }
