@@ -237,3 +237,22 @@ TEST_F(Rules, NextLevelAndReplay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rules, TheBodySettlesSoonAfterALanding) {
+    Boot(3);
+    ASSERT_TRUE(RunUntil([&] { return player()->IsNomal(); }, 2)) << "it hangs settled from the start";
+    // A big move swings the body; it settles again within about a second.
+    Drag({-1, -5}, {-2, -1});
+    ASSERT_TRUE(RunUntil([&] { return !left()->isMove; }, 1));
+    float landed = T();
+    RunSeconds(0.05f);
+    ASSERT_TRUE(RunUntil([&] { return player()->IsNomal(); }, 3));
+    EXPECT_LT(T() - landed, 1.2f);
+    // And it hangs below the hands, between them.
+    engine::Vec2 b = player()->body->transform().position().xy(), l = Pos(left()), r = Pos(right());
+    EXPECT_LT(b.y, (l.y + r.y) / 2);
+}
+
+}  // namespace
