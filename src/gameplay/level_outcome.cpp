@@ -132,6 +132,8 @@ void Level::CheckWin2() {
 }
 
 void Level::DoWin(float time) {
+    // One outcome per level play: nothing else may start once the zone is reached.
+    if (GameController* gc = GameController::Instance) gc->IsEnding = true;
     HideAllNode();
     After(time, [](Level& lv) { lv.WinPose(false); });
 }
