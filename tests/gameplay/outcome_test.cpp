@@ -103,3 +103,21 @@ TEST_F(Outcome, WinningRaisesTheHighestLevelButNotTheCurrentOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Outcome, WinZone) {
+    Boot(1);
+    float t0 = T();
+    level()->DoWin(0.3f);
+    EXPECT_TRUE(gc()->IsEnding) << "no other outcome may start";
+    EXPECT_TRUE(node(0)->isHide);
+    float pose = When([&] { return player()->anim->gameObject()->activeInHierarchy(); });
+    EXPECT_NEAR(pose - t0, 0.3f, 2 * kFrame);
+    EXPECT_FALSE(Played("sfx_win_lvl1")) << "the zone plays no level sound";
+    float end = When([&] { return Ended(); });
+    EXPECT_EQ(gc()->lastOutcome, GameController::Outcome::Win);
+    EXPECT_NEAR(end - t0, 1.8f, 2 * kFrame);
+}
+
+}  // namespace
