@@ -9,6 +9,7 @@
 #include "platform/engine/input/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics/physics.h"
+#include "platform/engine/render/app_pause.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/settings_store.h"
@@ -42,6 +43,11 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     engine::Physics2D::Get();
     engine::Physics2D::SetLayerCollision(kCharacterLayer, kCharacterLayer, false);
     e.AddSubsystem<engine::Audio>();
+    // The sound stops while the window is minimised and comes back with it.
+    static const int pauseListener = engine::AddAppPauseListener([](bool paused) {
+        if (engine::Audio* audio = engine::Audio::Current()) audio->PauseAll(paused);
+    });
+    (void)pauseListener;
     InstallAdNetwork(setup);
     e.AddSubsystem<engine::ui::EventSystem>();
     tween::System::Get();

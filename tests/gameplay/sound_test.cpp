@@ -105,3 +105,18 @@ TEST_F(Sound, ALostLevelFlashesWhiteAndReplaysAtThePeak) {
 }
 
 }  // namespace
+
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/render/app_pause.h"
+
+namespace {
+
+TEST_F(Sound, MinimisingTheWindowStopsTheSound) {
+    Boot(1);
+    engine::SetAppPaused(true);
+    EXPECT_TRUE(engine::Audio::Current()->allPaused());
+    engine::SetAppPaused(false);
+    EXPECT_FALSE(engine::Audio::Current()->allPaused());
+}
+
+}  // namespace
