@@ -10,6 +10,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/node_parts.h"
 
 namespace engine::ui {
 
@@ -106,28 +107,11 @@ void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext
               bool isRoot) {
     if (!obj.activeInHierarchy()) return;
     Affine2 m = isRoot ? toPass : toPass * obj.transform().LocalMatrix();
-    bool hasGraphic = false, hasMask = false;
-    RectTransform* rt = nullptr;
-    for (auto& c : obj.components()) {
-        Component* comp = c.get();
-        // The UI's own kinds are final, so their exact type tells them apart cheaply.
-        const std::type_info& type = typeid(*comp);
-        if (type == typeid(Canvas)) {
-            if (!isRoot) return;  // a canvas further down is drawn on its own
-            continue;
-        }
-        if (type == typeid(CanvasGroup)) {
-            auto* g = static_cast<CanvasGroup*>(comp);
-            if (!g->enabled()) continue;
-            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        } else if (type == typeid(RectTransform)) {
-            rt = static_cast<RectTransform*>(comp);
-        } else if (type == typeid(RectMask)) {
-            hasMask = hasMask || comp->enabled();
-        } else if (dynamic_cast<Graphic*>(comp)) {
-            hasGraphic = true;
-        }
-    }
+    NodeParts parts = ScanNode(obj, isRoot);
+    if (parts.nestedCanvas) return;  // a canvas further down is drawn on its own
+    if (CanvasGroup* g = parts.group) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    RectTransform* rt = parts.rect;
+    bool hasGraphic = parts.hasGraphic, hasMask = parts.hasMask;
     bool clipped = hasMask && rt;
     if (clipped) {
         Rect r = rt->rect();

@@ -7,6 +7,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/node_parts.h"
 
 namespace engine::ui {
 
@@ -18,28 +19,11 @@ void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool bloc
                  bool isRoot, std::vector<RaycastResult>& out) {
     if (!obj.activeInHierarchy()) return;
     Affine2 m = isRoot ? Affine2{} : toCanvas * obj.transform().LocalMatrix();
-    bool hasGraphic = false, hasMask = false;
-    RectTransform* rt = nullptr;
-    for (auto& c : obj.components()) {
-        Component* comp = c.get();
-        // The UI's own kinds are final, so their exact type tells them apart cheaply.
-        const std::type_info& type = typeid(*comp);
-        if (type == typeid(Canvas)) {
-            if (!isRoot) return;  // a canvas further down is hit on its own
-            continue;
-        }
-        if (type == typeid(CanvasGroup)) {
-            auto* g = static_cast<CanvasGroup*>(comp);
-            if (!g->enabled()) continue;
-            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-        } else if (type == typeid(RectTransform)) {
-            rt = static_cast<RectTransform*>(comp);
-        } else if (type == typeid(RectMask)) {
-            hasMask = hasMask || comp->enabled();
-        } else if (dynamic_cast<Graphic*>(comp)) {
-            hasGraphic = true;
-        }
-    }
+    NodeParts parts = ScanNode(obj, isRoot);
+    if (parts.nestedCanvas) return;  // a canvas further down is hit on its own
+    if (CanvasGroup* g = parts.group) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    RectTransform* rt = parts.rect;
+    bool hasGraphic = parts.hasGraphic, hasMask = parts.hasMask;
     if (hasMask || (blocks && hasGraphic)) {
         Vec2 local = m.Inverse().Apply(point);
         if (hasMask && rt && !rt->rect().Contains(local)) return;
