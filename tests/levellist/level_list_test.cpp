@@ -5,9 +5,12 @@
 
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "levellist/level_list_fixture.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "shell/screens/cross_ads_cell_view.h"
 #include "shell/screens/level_row_cell_view.h"
@@ -208,6 +211,37 @@ TEST_F(LevelListTest, DrawsWithoutWarnings) {
     EXPECT_TRUE(log.At(engine::log::Level::Warning).empty()) << log.At(engine::log::Level::Warning).front();
     EXPECT_TRUE(log.At(engine::log::Level::Error).empty()) << log.At(engine::log::Level::Error).front();
     EXPECT_GT(renderer->lastFrameStats().drawables, 0);
+
+    // The end of the list: 79 current, 80 locked, the empty place and the closing row's gap.
+    LocalStore::SetBiggestPlayLevel(79);
+    GameManager::Instance()->ChangeLevel(79);
+    list()->OnOpen(false, false);
+    engine_->RunFrames(2);
+    ASSERT_TRUE(renderer->SaveScreenshot(std::string(HANDHOLD_BINARY_DIR) + "/test_output/levellist/level_list_end.png"));
+}
+
+TEST_F(LevelListTest, DraggingOverATileScrollsInsteadOfPlaying) {
+    Boot(5);
+    LevelCellView* cell = Cell(2);
+    ASSERT_NE(cell, nullptr);
+    scroller()->SetScrollPosition(0);
+    Frame();
+    using namespace engine::ui;
+    RectTransform& rt = RectOf(*cell->button->gameObject());
+    engine::Vec2 from = rt.canvas()->CanvasToScreen(RectCenter(rt.canvasRect()));
+    engine::Vec2 to = rt.canvas()->CanvasToScreen(RectCenter(rt.canvasRect()) + engine::Vec2{0, 400});
+    auto* input = engine::Input::Get();
+    input->InjectPointer(engine::PointerEventType::Pressed, from);
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        input->InjectPointer(engine::PointerEventType::Moved, engine::Vec2::Lerp(from, to, i / 10.0f));
+        Frame();
+    }
+    input->InjectPointer(engine::PointerEventType::Released, to);
+    Frame();
+    EXPECT_GT(scroller()->scrollPosition(), 100);
+    EXPECT_EQ(GameManager::CurrentLevel, 5);
+    EXPECT_EQ(ViewController::Instance->viewState, ViewState::SelectLevel);
 }
 
 }  // namespace
