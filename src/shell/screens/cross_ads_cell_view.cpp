@@ -1,0 +1,12 @@
+#include "shell/screens/cross_ads_cell_view.h"
+
+#include "platform/engine/type_registry.h"
+
+HH_COMPONENT(CrossAdsCellView, "CrossAdsCellView",
+             .Field("cellIdentifier", &CrossAdsCellView::cellIdentifier)
+             .Field("crossAds", &CrossAdsCellView::crossAds));
+
+void CrossAdsCellView::SetData(const ListLevelEntries& entries, int startingIndex) {
+    entries_ = &entries;
+    startingIndex_ = startingIndex;
+}
