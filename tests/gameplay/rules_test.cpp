@@ -256,3 +256,27 @@ TEST_F(Rules, TheBodySettlesSoonAfterALanding) {
 }
 
 }  // namespace
+
+#include "platform/engine/ui/button.h"
+#include "shell/screens/list_level.h"
+
+namespace {
+
+TEST_F(Rules, BackOpensTheLevelListWhoseCellStartsALevel) {
+    Boot(1);
+    gc()->buttonBack->Press();
+    Frame();
+    EXPECT_EQ(ViewController::Instance->viewState, ViewState::SelectLevel);
+    ASSERT_NE(ListLevel::instance, nullptr);
+    EXPECT_TRUE(ListLevel::instance->showing);
+    EXPECT_EQ(level(), nullptr) << "the level is cleared";
+    // Level 1 is the current one; its cell starts it.
+    Down({-3.75f, 5.3f});
+    Up({-3.75f, 5.3f});
+    RunSeconds(0.1f);
+    EXPECT_EQ(ViewController::Instance->viewState, ViewState::GamePlay);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_TRUE(gc()->IsPlaying);
+}
+
+}  // namespace

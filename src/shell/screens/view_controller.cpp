@@ -3,6 +3,7 @@
 #include "gameplay/game_controller.h"
 #include "platform/engine/type_registry.h"
 #include "shell/audio/sound_manager.h"
+#include "shell/screens/list_level.h"
 
 namespace {
 const bool kViewStateNames = (engine::DeclareEnum<ViewState>({"GamePlay", "Main", "SelectLevel"}), true);
@@ -45,4 +46,5 @@ void ViewController::ShowMain() {
 void ViewController::ShowLevel() {
     Show(ViewState::SelectLevel, SoundManager::Instance()->listMusicSelectLevel, listLevel.get());
     if (GameController* gc = GameController::Instance) gc->ClearLevel();
+    if (ListLevel* list = ListLevel::instance) list->OnOpen(false, false);
 }
