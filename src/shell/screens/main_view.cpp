@@ -1,0 +1,133 @@
+#include "shell/screens/main_view.h"
+
+#include "platform/engine/device.h"
+#include "platform/engine/type_registry.h"
+#include "platform/engine/ui/image.h"
+#include "platform/tween/preset.h"
+#include "services/bridge.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/screens/view_controller.h"
+#include "shell/state/game_manager.h"
+#include "shell/state/local_store.h"
+#include "shell/ui/base_button.h"
+
+HH_COMPONENT(MainView, "MainView",
+             .Field("buttonSetting", &MainView::buttonSetting, engine::Required)
+             .Field("buttonPlay", &MainView::buttonPlay, engine::Required)
+             .Field("listSettingButton", &MainView::listSettingButton)
+             .Field("buttonMusic", &MainView::buttonMusic, engine::Required)
+             .Field("buttonSound", &MainView::buttonSound, engine::Required)
+             .Field("buttonPelmora", &MainView::buttonPelmora, engine::Required)
+             .Field("musicImage", &MainView::musicImage, engine::Required)
+             .Field("musicEnableSprite", &MainView::musicEnableSprite)
+             .Field("musicDisableSprite", &MainView::musicDisableSprite)
+             .Field("soundImage", &MainView::soundImage, engine::Required)
+             .Field("soundEnableSprite", &MainView::soundEnableSprite)
+             .Field("soundDisableSprite", &MainView::soundDisableSprite)
+             .Field("crossAds", &MainView::crossAds));
+
+namespace {
+constexpr float kSettingAnimSeconds = 0.5f;
+}
+
+void MainView::Awake() {
+    buttonSetting->onClick.AddListener(this, [this] { OnSetting(); });
+    buttonPlay->onClick.AddListener(this, [this] { OnShowLevel(); });
+    buttonMusic->onClick.AddListener(this, [this] { OnMusicButtonClick(); });
+    buttonSound->onClick.AddListener(this, [this] { OnSoundButtonClick(); });
+    buttonPelmora->onClick.AddListener(this, [this] { OnPolicyButtonClick(); });
+}
+
+void MainView::OnEnable() {
+    isPlaySettingAnim = false;
+    settingGroupShowing = false;
+    settingAnimDone_.Kill();
+    SnapGroupClosed();
+    UpdateState();
+    // The cross-promotion panel is shown in `crossAds` once the promotion
+    // service exists; until then the slot stays empty.
+}
+
+void MainView::UpdateState() {
+    soundImage->SetSprite(LocalStore::SoundEnable() ? soundEnableSprite : soundDisableSprite);
+    musicImage->SetSprite(LocalStore::MusicEnable() ? musicEnableSprite : musicDisableSprite);
+}
+
+void MainView::OnSetting() {
+    if (isPlaySettingAnim) return;
+    if (settingGroupShowing) {
+        ZoomInSetting();
+    } else {
+        UpdateState();
+        ZoomOutSetting();
+    }
+}
+
+void MainView::ZoomOutSetting() {
+    isPlaySettingAnim = true;
+    settingGroupShowing = true;
+    PlayGroup("Out");
+}
+
+void MainView::ZoomInSetting() {
+    isPlaySettingAnim = true;
+    settingGroupShowing = false;
+    PlayGroup("In");
+}
+
+void MainView::PlayGroup(const char* preset) {
+    for (auto& b : listSettingButton)
+        if (b) tween::Restart(b->gameObject(), preset);
+    settingAnimDone_.Kill();
+    engine::Handle<MainView> self = this;
+    settingAnimDone_ = tween::DelayedCall(kSettingAnimSeconds, [self] {
+                           if (MainView* v = self.get()) v->isPlaySettingAnim = false;
+                       }).SetTarget(gameObject());
+}
+
+void MainView::SnapGroupClosed() {
+    for (auto& b : listSettingButton) {
+        if (!b) continue;
+        // An opening cut short must not carry on after the snap.
+        auto presets = b->gameObject()->GetComponents<tween::TweenPreset>();
+        for (auto* p : presets)
+            if (p->id != "In") p->Kill();
+        for (auto* p : presets)
+            if (p->id == "In") {
+                p->Restart();
+                p->Complete();
+            }
+    }
+}
+
+void MainView::OnShowLevel() {
+    ZoomInSetting();
+    if (ViewController* vc = ViewController::Instance) vc->ShowGamePlay();
+}
+
+void MainView::OnMusicButtonClick() {
+    bool on = !LocalStore::MusicEnable();
+    LocalStore::SetMusicEnable(on);
+    musicImage->SetSprite(on ? musicEnableSprite : musicDisableSprite);
+    SoundManager::Instance()->OpenBGMusic(on);
+}
+
+void MainView::OnSoundButtonClick() {
+    bool on = !LocalStore::SoundEnable();
+    LocalStore::SetSoundEnable(on);
+    soundImage->SetSprite(on ? soundEnableSprite : soundDisableSprite);
+    SoundManager::Instance()->OpenSoundEffect(on);
+}
+
+void MainView::OnVibrateButtonClick() {
+    bool on = !LocalStore::VibrateEnable();
+    LocalStore::SetVibrateEnable(on);
+    if (on) engine::device::Vibrate();
+    GameManager::Instance()->OpenVibrate(on);
+}
+
+void MainView::OnPolicyButtonClick() {
+    if (Bridge* b = Bridge::Instance()) b->PrivacyPolicy();
+}
+
+void MainView::ResetZoomSetting() { isPlaySettingAnim = false; }
