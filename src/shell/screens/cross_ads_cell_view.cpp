@@ -7,6 +7,5 @@ HH_COMPONENT(CrossAdsCellView, "CrossAdsCellView",
              .Field("crossAds", &CrossAdsCellView::crossAds));
 
 void CrossAdsCellView::SetData(const ListLevelEntries& entries, int startingIndex) {
-    entries_ = &entries;
-    startingIndex_ = startingIndex;
+    Remember(entries, startingIndex);
 }

@@ -7,8 +7,7 @@ HH_COMPONENT(LevelRowCellView, "LevelRowCellView",
              .Field("rowCellViews", &LevelRowCellView::rowCellViews, engine::Required));
 
 void LevelRowCellView::SetData(const ListLevelEntries& entries, int startingIndex) {
-    entries_ = &entries;
-    startingIndex_ = startingIndex;
+    Remember(entries, startingIndex);
     const int count = static_cast<int>(rowCellViews.size());
     const std::shared_ptr<Data> entry =
         startingIndex >= 0 && startingIndex < static_cast<int>(entries.size()) ? entries[startingIndex] : nullptr;
