@@ -16,6 +16,7 @@
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
 #include "services/bridge.h"
+#include "services/toast_util.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/core/resources_cache.h"
 #include "shell/screens/fade_scene.h"
@@ -92,9 +93,12 @@ void GameController::LoadDataLevel(bool sendevent) {
     engine::GameObject* root = asset ? engine::templates::Instantiate(*asset, gameObject()) : nullptr;
     Level* lv = root ? root->GetComponent<Level>() : nullptr;
     if (!lv) {
-        // No playable level: say so once and leave the flags idle.
+        // No playable level (not made yet, or broken): say so and take the
+        // player to the level list rather than leave an empty, dead screen.
         engine::log::Error("level {} cannot be played: \"{}\" holds no level", GameManager::CurrentLevel, path);
         if (root) engine::Destroy(root);
+        ToastUtil::ShowMessage(kNoLevelMessage, ToastUtil::Position::Center, 2);
+        if (ViewController* vc = ViewController::Instance) vc->ShowLevel();
         return;
     }
     level = lv;

@@ -22,6 +22,7 @@ class FadeScene;
 class GameController : public engine::Component {
 public:
     static inline GameController* Instance = nullptr;
+    static constexpr const char* kNoLevelMessage = "More levels are on their way!";
 
     engine::Handle<engine::ui::Text> txtCoin, txtLevel, txtTitle;
     engine::Handle<engine::ui::Button> buttonBack, buttonReplay, btnHint, buttonSkip;

@@ -258,6 +258,7 @@ TEST_F(Rules, TheBodySettlesSoonAfterALanding) {
 }  // namespace
 
 #include "platform/engine/ui/button.h"
+#include "services/toast_util.h"
 #include "shell/screens/list_level.h"
 
 namespace {
@@ -277,6 +278,21 @@ TEST_F(Rules, BackOpensTheLevelListWhoseCellStartsALevel) {
     EXPECT_EQ(ViewController::Instance->viewState, ViewState::GamePlay);
     ASSERT_NE(level(), nullptr);
     EXPECT_TRUE(gc()->IsPlaying);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Rules, ALevelWithoutATemplateLeadsToTheLevelList) {
+    Boot(1);
+    GameManager::Instance()->ChangeLevel(79);  // no such template here
+    gc()->OnReplay();
+    Frame();
+    EXPECT_FALSE(gc()->IsPlaying);
+    EXPECT_EQ(ViewController::Instance->viewState, ViewState::SelectLevel);
+    EXPECT_TRUE(log.Contains("level 79 cannot be played"));
+    EXPECT_TRUE(ToastUtil::currentClone);
 }
 
 }  // namespace
