@@ -16,6 +16,7 @@
 #include "platform/engine/templates.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/tween/system.h"
+#include "services/ad_video_overlay.h"
 #include "services/ads_manager.h"
 #include "services/bridge.h"
 #include "services/services_manager.h"
@@ -27,14 +28,17 @@ constexpr int kCharacterLayer = 8;
 
 // The local ad network behaves as its settings say ("Settings/AdNetwork").
 void InstallAdNetwork(const GameSetup& setup) {
-    if (setup.adNetwork) {
-        ads::Install(std::make_unique<ads::LocalNetwork>(*setup.adNetwork));
-        return;
-    }
     ads::LocalNetworkSettings settings;
-    if (auto file = engine::resources::Find("Settings/AdNetwork", {".json"}))
+    if (setup.adNetwork) {
+        settings = *setup.adNetwork;
+    } else if (auto file = engine::resources::Find("Settings/AdNetwork", {".json"})) {
         if (auto text = engine::resources::ReadText(*file)) settings = ads::LocalNetworkSettings::FromJson(*text);
-    ads::Install(std::make_unique<ads::LocalNetwork>(settings));
+    }
+    auto network = std::make_unique<ads::LocalNetwork>(settings);
+    // In the window the video is shown; headless it plays unseen.
+    static AdVideoOverlay overlay;
+    if (!setup.headless) network->SetPresenter(&overlay);
+    ads::Install(std::move(network));
 }
 }  // namespace
 

@@ -1,0 +1,20 @@
+#pragma once
+// The rewarded video as the player sees it in the window: a full-screen
+// panel counting down the video, with a close control. Closing before the
+// end forfeits the reward; once the video has played, closing keeps it.
+#include <functional>
+#include <memory>
+
+#include "platform/ads/local_network.h"
+#include "platform/engine/object.h"
+
+class AdVideoOverlay : public ads::VideoPresenter {
+public:
+    void Present(double seconds, std::function<void()> finished, std::function<void()> closed) override;
+
+    // The panel on screen, if any (tests read it).
+    engine::GameObject* panel() const { return panel_.get(); }
+
+private:
+    engine::Handle<engine::GameObject> panel_;
+};
