@@ -39,10 +39,6 @@ HH_COMPONENT(GameController, "GameController",
              .Field("popupWin", &GameController::popupWin)
              .Field("fadeScene", &GameController::fadeScene));
 
-namespace {
-void PlaySound(const char* name) { SoundManager::Instance()->PlaySoundEffect(name, 1); }
-}  // namespace
-
 void GameController::Awake() {
     Instance = this;
     if (auto* b = buttonBack.get()) b->onClick.AddListener(this, [this] { OnHome(); });
@@ -184,11 +180,11 @@ void GameController::OnEndGame(bool iswin) {
         else if (!LocalStore::IsWinAll() && current == LocalStore::TotalLevel)
             LocalStore::SetIsWinAll(true);
         if (auto* p = particle.get()) p->Play();
-        PlaySound("sfx_win_sound");
+        PlayEffect("sfx_win_sound");
         tween::DelayedCall(1.0f, [self] {
             GameController* gc = self.get();
             if (!gc) return;
-            PlaySound("sfx_win_pop_up");
+            PlayEffect("sfx_win_pop_up");
             if (auto* lv = gc->level.get()) lv->StopAction();
             if (auto* popup = gc->popupWin.get()) popup->Show(gc->match_Coin);
         });

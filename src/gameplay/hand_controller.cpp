@@ -125,7 +125,7 @@ void HandController::MouseUp(engine::Vec2) {
 }
 
 void HandController::SwithNode(Node* node, std::function<void()> callback) {
-    SoundManager::Instance()->PlaySoundEffect("sfx_nam_vao_o_tron_hinh_ban_tay", 1);
+    PlayEffect("sfx_nam_vao_o_tron_hinh_ban_tay");
     if (Node* old = currentNode.get()) old->hasHand = false;
     currentNode = node;
     engine::Handle<HandController> self = this;

@@ -37,7 +37,6 @@ HH_COMPONENT(Level, "Level",
              .Field("targetPos", &Level::targetPos, engine::Required));
 
 namespace {
-void PlaySound(const std::string& name) { SoundManager::Instance()->PlaySoundEffect(name, 1); }
 float Distance(const engine::Component& a, const engine::Component& b) {
     return engine::PlanarDistance(a.transform().position(), b.transform().position());
 }
@@ -131,7 +130,7 @@ void Level::StartMove(HandController* hand) {
         n->ShowRender(true);
         n->hasHand = false;
     }
-    PlaySound("sfx_tay_co_gian");
+    PlayEffect("sfx_tay_co_gian");
 }
 
 void Level::FocusOnly(const Node* node) {
@@ -164,7 +163,7 @@ void Level::OnMove() {
         p->folowState = FolowState::Max2;
         p->SetReadHand(true);
         p->skeletonHead->state().SetAnimation(0, "z-lose-max4", true);
-        PlaySound("sfx_keo_tay_dau_2");
+        PlayEffect("sfx_keo_tay_dau_2");
     }
 }
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-void PlaySound(const std::string& name) { SoundManager::Instance()->PlaySoundEffect(name, 1); }
-
 void EndGame(bool iswin) {
     if (GameController* gc = GameController::Instance) gc->OnEndGame(iswin);
 }
@@ -82,7 +80,7 @@ void Level::CheckWin() {
     }
     int k = engine::Random::Range(1, 3);
     p->skeletonHead->state().SetAnimation(0, "z-win" + std::to_string(k), false);
-    PlaySound("sfx_khi_win_" + std::to_string(k));
+    PlayEffect("sfx_khi_win_" + std::to_string(k));
     After(1, [](Level& lv) {
         lv.player->SetKimantic(false, 5);
         lv.HideAllNode();
@@ -97,7 +95,7 @@ void Level::WinPose(bool withSound) {
         if (Feature* feature = f.get()) feature->ActiveFeature();
     for (auto& t : traps)
         if (Trap* trap = t.get()) trap->Deactivate();
-    if (withSound) PlaySound(GetSoundWin(level));
+    if (withSound) PlayEffect(GetSoundWin(level));
     After(1.5f, [](Level&) { EndGame(true); });
 }
 
@@ -106,7 +104,7 @@ void Level::LosePose() {
     player->DoLose(losePos->transform().position().xy(), GetAnimnationLose(level), true, FlipLose(level));
     for (auto& f : endingFeatures)
         if (Feature* feature = f.get()) feature->Deactivate();
-    PlaySound(GetSoundLose(level));
+    PlayEffect(GetSoundLose(level));
     After(1.5f, [](Level&) { EndGame(false); });
 }
 
@@ -126,7 +124,7 @@ void Level::CheckWin2() {
         if (GameManager::CurrentLevel != 6)
             for (auto& f : lv.endingFeatures)
                 if (Feature* feature = f.get()) feature->Deactivate();
-        PlaySound("sfx_fail_sound");
+        PlayEffect("sfx_fail_sound");
         lv.After(1, [](Level&) { EndGame(false); });
     });
 }

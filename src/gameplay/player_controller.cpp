@@ -23,7 +23,6 @@ const bool kFolowStateNames = (engine::DeclareEnum<FolowState>(
 engine::Vec2 Pos(const engine::GameObject* o) { return o->transform().position().xy(); }
 engine::Vec2 Pos(const engine::Component* c) { return c->transform().position().xy(); }
 
-void PlayFallSound() { SoundManager::Instance()->PlaySoundEffect("sfx_roi_xuong_dich", 1); }
 
 void SetArmCollider(engine::EdgeCollider2D* edge, engine::GameObject* anchor, engine::GameObject* body) {
     if (!edge || !anchor || !body) return;
@@ -153,7 +152,7 @@ void PlayerController::LetGo(HandController* hand, float gravityScale) {
 }
 
 void PlayerController::SetKimanticAll(bool, float gravityScale) {
-    PlayFallSound();
+    PlayEffect("sfx_roi_xuong_dich");
     LetGo(leftHand.get(), gravityScale);
     LetGo(rightHand.get(), gravityScale);
 }
@@ -168,7 +167,7 @@ void PlayerController::SetKimanticHandDelay(HandController* hand, float gravityS
     LetGo(hand, gravityScale);
     engine::Handle<HandController> other = hand == leftHand.get() ? rightHand : leftHand;
     tween::DelayedCall(0.2f, [other, gravityScale] {
-        PlayFallSound();
+        PlayEffect("sfx_roi_xuong_dich");
         if (auto* h = other.get()) h->SetRigidbodyKinematic(false, gravityScale);
     });
 }

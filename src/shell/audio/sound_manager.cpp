@@ -24,6 +24,8 @@ std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path) {
 }
 }  // namespace
 
+void PlayEffect(const std::string& name) { SoundManager::Instance()->PlaySoundEffect(name, 1); }
+
 bool SoundManager::SoundEnable() { return LocalStore::SoundEnable(); }
 void SoundManager::SetSoundEnable(bool v) { LocalStore::SetSoundEnable(v); }
 bool SoundManager::MusicEnable() { return LocalStore::MusicEnable(); }

@@ -12,6 +12,11 @@ class AudioSource;
 class AudioClip;
 }  // namespace engine
 
+class SoundManager;
+
+// Gameplay plays every effect by name at volume 1.
+void PlayEffect(const std::string& name);
+
 class SoundManager : public Singleton<SoundManager> {
 public:
     using ClipList = std::vector<std::string>;  // resource paths of clips

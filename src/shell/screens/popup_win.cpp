@@ -37,13 +37,13 @@ void PopupWin::Show(int reward) {
     coinReward = reward;
     for (auto* b : {btnReplay.get(), btnNext.get(), btnLevels.get()}) b->transform().SetLocalScale({0, 0, 0});
     if (auto* t = txtCoin.get()) t->SetText(Utils::FormatNumber(reward));
-    SoundManager::Instance()->PlaySoundEffect("sfx_win", 1);
+    PlayEffect("sfx_win");
     gameObject()->SetActive(true);
     OnOpen();
 }
 
 void PopupWin::OnOpen() {
-    SoundManager::Instance()->PlaySoundEffect("sfx_win_pop_up", 1);
+    PlayEffect("sfx_win_pop_up");
     GameController* gc = GameController::Instance;
     Level* level = gc ? gc->level.get() : nullptr;
     engine::Camera* cam = engine::Camera::main();

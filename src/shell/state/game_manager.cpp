@@ -65,7 +65,7 @@ void GameManager::ChangeCoin(int value) {
 }
 
 void GameManager::ChangeHint(int value) {
-    SoundManager::Instance()->PlaySoundEffect("sfx_hint", 1);
+    PlayEffect("sfx_hint");
     Hint += value;
     LocalStore::SetHint(Hint);
 }
