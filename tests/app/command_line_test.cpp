@@ -61,7 +61,7 @@ TEST(CommandLine, HeadlessRunEndsOnItsOwn) {
 }
 
 TEST(CommandLine, RecordedInputWinsAndLosesEveryFirstLevel) {
-    for (int level = 1; level <= 5; ++level)
+    for (int level = 1; level <= 12; ++level)
         for (const char* result : {"win", "lose"}) {
             testing_support::TempDir dir;
             std::string file = Fixture("level_" + std::to_string(level) + "_" + result + ".jsonl");
