@@ -60,18 +60,24 @@ TEST(CommandLine, HeadlessRunEndsOnItsOwn) {
     EXPECT_TRUE(std::ifstream(dir.path() / "handhold.log").good());
 }
 
-TEST(CommandLine, RecordedInputWinsAndLosesEveryFirstLevel) {
-    for (int level = 1; level <= 12; ++level)
-        for (const char* result : {"win", "lose"}) {
-            testing_support::TempDir dir;
-            std::string file = Fixture("level_" + std::to_string(level) + "_" + result + ".jsonl");
-            Result r = Handhold("--headless --level " + std::to_string(level) + " --input " + file + " --data-dir " +
-                             dir.path().string());
-            EXPECT_EQ(r.code, 0) << r.out;
-            EXPECT_EQ(r.lastLine().rfind(std::string("outcome ") + result + " ", 0), 0u)
-                << "level " << level << " " << result << ": " << r.lastLine();
-        }
+// Every shipped level has a recorded run that wins it and one that loses it;
+// one test a level, so that they run side by side.
+class RecordedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecordedLevel, WinsAndLoses) {
+    int level = GetParam();
+    for (const char* result : {"win", "lose"}) {
+        testing_support::TempDir dir;
+        std::string file = Fixture("level_" + std::to_string(level) + "_" + result + ".jsonl");
+        Result r = Handhold("--headless --level " + std::to_string(level) + " --input " + file + " --data-dir " +
+                            dir.path().string());
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(r.lastLine().rfind(std::string("outcome ") + result + " ", 0), 0u)
+            << "level " << level << " " << result << ": " << r.lastLine();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, RecordedLevel, ::testing::Range(1, 13));
 
 TEST(CommandLine, RunWithoutAnOutcomeEndsAtItsBound) {
     testing_support::TempDir dir;
