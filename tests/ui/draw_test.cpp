@@ -29,14 +29,7 @@ public:
         bg->raycastTarget = false;
     }
     GameObject* Element(const std::string& name, Rect r, GameObject* parent = nullptr) {
-        GameObject* obj = CreateElement(name, parent ? parent : canvas->gameObject());
-        RectTransform& rt = RectOf(*obj);
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.pivot = {0, 0};
-        Vec2 origin = parent ? RectMin(RectOf(*parent).canvasRect()) : Vec2{};
-        rt.anchoredPosition = RectMin(r) - origin;
-        rt.SetSizeDelta(RectSize(r));
-        return obj;
+        return PlaceElement(*canvas, name, r, parent);
     }
     Image* Panel(const std::string& name, Rect r, Color c, GameObject* parent = nullptr) {
         Image* img = Element(name, r, parent)->AddComponent<Image>();

@@ -49,6 +49,19 @@ private:
     }
 };
 
+// An element placed by its rectangle on the canvas (x, y of the lower left
+// corner), under `parent` or the canvas itself.
+inline GameObject* PlaceElement(Canvas& canvas, const std::string& name, Rect r, GameObject* parent = nullptr) {
+    GameObject* obj = CreateElement(name, parent ? parent : canvas.gameObject());
+    RectTransform& rt = RectOf(*obj);
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 0};
+    Vec2 origin = parent ? RectMin(RectOf(*parent).canvasRect()) : Vec2{};
+    rt.anchoredPosition = RectMin(r) - origin;
+    rt.SetSizeDelta(RectSize(r));
+    return obj;
+}
+
 class UiFixture : public ::testing::Test {
 public:
     UiFixture() {
@@ -58,16 +71,8 @@ public:
         canvas->SetScreenSize({1080, 1920});
     }
 
-    // An element placed by its rectangle on the canvas (x, y of the lower left corner).
     GameObject* Element(const std::string& name, Rect r, GameObject* parent = nullptr) {
-        GameObject* obj = CreateElement(name, parent ? parent : canvas->gameObject());
-        RectTransform& rt = RectOf(*obj);
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.pivot = {0, 0};
-        Vec2 origin = parent ? RectMin(RectOf(*parent).canvasRect()) : Vec2{};
-        rt.anchoredPosition = RectMin(r) - origin;
-        rt.SetSizeDelta(RectSize(r));
-        return obj;
+        return PlaceElement(*canvas, name, r, parent);
     }
     Image* ImageAt(const std::string& name, Rect r, GameObject* parent = nullptr) {
         return Element(name, r, parent)->AddComponent<Image>();

@@ -50,6 +50,19 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// The axis-aligned rectangle around `r` mapped by `m`.
+inline Rect TransformedBounds(const Affine2& m, const Rect& r) {
+    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.xMax(), r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()})};
+    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (const Vec2& p : c) {
+        x0 = p.x < x0 ? p.x : x0;
+        x1 = p.x > x1 ? p.x : x1;
+        y0 = p.y < y0 ? p.y : y0;
+        y1 = p.y > y1 ? p.y : y1;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Part of a texture, in uv coordinates ((0, 0) top-left of the image).
 struct UvRect {
     float uMin = 0, vMin = 0, uMax = 1, vMax = 1;

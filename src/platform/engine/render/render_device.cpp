@@ -354,15 +354,8 @@ void RenderDevice::ApplyClip() {
 }
 
 void RenderDevice::PushClip(const Rect& rect) {
-    Vec2 corners[4] = {view_.Apply({rect.x, rect.y}), view_.Apply({rect.xMax(), rect.y}),
-                       view_.Apply({rect.x, rect.yMax()}), view_.Apply({rect.xMax(), rect.yMax()})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (auto& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
+    Rect b = TransformedBounds(view_, rect);
+    float x0 = b.x, x1 = b.xMax(), y0 = b.y, y1 = b.yMax();
     // Pixels whose centres lie inside.
     SDL_Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
     r.w = static_cast<int>(std::lround(x1)) - r.x;

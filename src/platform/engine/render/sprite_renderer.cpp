@@ -44,18 +44,7 @@ Affine2 SpriteRenderer::ModelFor(Vec2 s) const {
 
 Affine2 SpriteRenderer::ModelMatrix() const { return ModelFor(localSize()); }
 
-Rect SpriteRenderer::bounds() const {
-    Affine2 m = ModelMatrix();
-    Vec2 c[4] = {m.Apply({-0.5f, -0.5f}), m.Apply({0.5f, -0.5f}), m.Apply({0.5f, 0.5f}), m.Apply({-0.5f, 0.5f})};
-    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect SpriteRenderer::bounds() const { return TransformedBounds(ModelMatrix(), {-0.5f, -0.5f, 1, 1}); }
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
     if (sprite_.empty() || color_.a <= 0) return;
