@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -77,7 +79,22 @@ TEST_P(RecordedLevel, WinsAndLoses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RecordedLevel, ::testing::Range(1, 13));
+// The levels with a recorded win in the fixtures, in number order: a new
+// level's recordings join the suite by being there.
+std::vector<int> RecordedLevels() {
+    std::vector<int> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(HANDHOLD_TEST_FIXTURES) + "/inputs")) {
+        std::string name = entry.path().filename().string();
+        int level = 0;
+        char tail[16] = {};
+        if (std::sscanf(name.c_str(), "level_%d_%15s", &level, tail) == 2 && std::string(tail) == "win.jsonl")
+            levels.push_back(level);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RecordedLevel, ::testing::ValuesIn(RecordedLevels()));
 
 TEST(CommandLine, RunWithoutAnOutcomeEndsAtItsBound) {
     testing_support::TempDir dir;
