@@ -180,6 +180,9 @@ void PlayerController::ShowPose(engine::Vec2 pos, const std::string& animatinNam
     SwithObject(0.25f, [ch] {
         if (auto* c = ch.get()) c->SetActive(false);
     });
+    // A pose shown away from where the body is (it has fallen, or was thrown)
+    // replaces the character at once: a fading copy elsewhere reads as a ghost.
+    if (body && engine::Vec2::Distance(body->transform().position().xy(), pos) > kCrossFadeDistance) character->SetActive(false);
     if (flip) {
         engine::Vec3 s = anim->transform().localScale();
         anim->transform().SetLocalScale({-s.x, s.y, s.z});
