@@ -98,6 +98,7 @@ void GameController::LoadDataLevel(bool sendevent) {
         return;
     }
     level = lv;
+    ShowPlayButtons(true);
     lv->Init();
     std::string title = lv->strTitle;
     std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -231,4 +232,9 @@ void GameController::ShowInpact(engine::Vec2 point) {
 void GameController::HideInpact() {
     isInPact = false;
     if (auto* s = skeletonInpact.get()) s->gameObject()->SetActive(false);
+}
+
+void GameController::ShowPlayButtons(bool show) {
+    for (auto* b : {buttonBack.get(), buttonReplay.get(), btnHint.get(), buttonSkip.get()})
+        if (b) b->gameObject()->SetActive(show);
 }

@@ -61,6 +61,9 @@ public:
     void OnCoinChange(int value, bool in_match);
     void ShowInpact(engine::Vec2 point);
     void HideInpact();
+    // The play screen's back, hint, replay and skip buttons: hidden while a
+    // popup covers the level, shown again with the next level play.
+    void ShowPlayButtons(bool show);
 
     // How the last level play ended, for automation and tests.
     enum class Outcome { None, Win, Lose };

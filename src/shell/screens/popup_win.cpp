@@ -38,6 +38,8 @@ void PopupWin::Show(int reward) {
     for (auto* b : {btnReplay.get(), btnNext.get(), btnLevels.get()}) b->transform().SetLocalScale({0, 0, 0});
     if (auto* t = txtCoin.get()) t->SetText(Utils::FormatNumber(reward));
     PlayEffect("sfx_win");
+    // The level's own buttons would sit bright and live under the popup's.
+    if (GameController* gc = GameController::Instance) gc->ShowPlayButtons(false);
     gameObject()->SetActive(true);
     OnOpen();
 }
@@ -83,6 +85,7 @@ void PopupWin::OnNext() {
 }
 
 void PopupWin::OnSelectLevel() {
+    if (GameController* gc = GameController::Instance) gc->ShowPlayButtons(true);
     if (ViewController* vc = ViewController::Instance) vc->ShowLevel();
     gameObject()->SetActive(false);
 }
