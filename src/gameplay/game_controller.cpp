@@ -140,17 +140,28 @@ void GameController::ClearLevel() {
 }
 
 void GameController::OnHint() {
-    if (!IsLive() || isHint) return;
+    if (!IsLive()) return;
+    // The first level's hint is the tutorial, and a hint paid for stays paid
+    // for this level play: the bulb replays it without another video.
+    if (isHint || GameManager::CurrentLevel == 1) {
+        PlayHint();
+        return;
+    }
     engine::Handle<GameController> self = this;
     Bridge::Instance()->ShowRewardedAd([self] {
         GameController* gc = self.get();
         if (!gc) return;
         Bridge::Instance()->SendEventShowHint(GameManager::CurrentLevel);
-        gc->isHint = true;
-        gc->LoadDataLevel(false);
-        tween::DelayedCall(0.2f, [self] {
-            if (auto* c = self.get(); c && c->level) c->level->OnHint();
-        });
+        gc->PlayHint();
+    });
+}
+
+void GameController::PlayHint() {
+    isHint = true;
+    LoadDataLevel(false);
+    engine::Handle<GameController> self = this;
+    tween::DelayedCall(0.2f, [self] {
+        if (auto* c = self.get(); c && c->level) c->level->OnHint();
     });
 }
 

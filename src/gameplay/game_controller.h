@@ -54,6 +54,8 @@ public:
     void OnNextLevel();
     void OnHome();
     void OnHint();
+    // Rebuilds the level and plays its hint lines.
+    void PlayHint();
     void OnSkip();
     void ClearLevel();
     void OnEndGame(bool iswin);
