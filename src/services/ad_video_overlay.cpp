@@ -93,6 +93,7 @@ void AdVideoOverlay::Present(double seconds, std::function<void()> finished, std
     engine::ui::RectOf(*x->gameObject()).SetSizeDelta({130, 130});
 
     panel_ = root;
+    open_ = root;
     auto* run = root->AddComponent<VideoCountdown>();
     run->left = static_cast<float>(seconds);
     run->countdown = count;

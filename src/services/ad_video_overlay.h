@@ -16,7 +16,10 @@ public:
 
     // The panel on screen, if any (tests read it).
     engine::GameObject* panel() const { return panel_.get(); }
+    // The panel of whichever overlay shows a video now, if any (the back key closes it).
+    static engine::GameObject* OpenPanel() { return open_.get(); }
 
 private:
     engine::Handle<engine::GameObject> panel_;
+    static inline engine::Handle<engine::GameObject> open_;
 };
