@@ -84,13 +84,13 @@ void AdVideoOverlay::Present(double seconds, std::function<void()> finished, std
     auto& crt = engine::ui::RectOf(*closeObj);
     crt.SetAnchors({1, 1}, {1, 1});
     crt.SetAnchoredPosition({-110, -110});
-    crt.SetSizeDelta({130, 130});
+    crt.SetSizeDelta({150, 150});
     closeObj->AddComponent<engine::ui::Image>()->SetColor({1, 1, 1, 0.9f});
     auto* closeButton = closeObj->AddComponent<engine::ui::Button>();
     engine::ui::Text* x = Label(closeObj, "X", {0, 0}, 70);
     x->SetText("X");
     x->SetColor({0.17f, 0.14f, 0.25f, 1});
-    engine::ui::RectOf(*x->gameObject()).SetSizeDelta({130, 130});
+    engine::ui::RectOf(*x->gameObject()).SetSizeDelta({150, 150});
 
     panel_ = root;
     open_ = root;

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
+#include "shell/core/motion.h"
 #include "shell/core/utils.h"
 #include "shell/screens/rate_controller.h"
 #include "shell/screens/view_controller.h"
@@ -49,7 +50,9 @@ void PopupWin::OnOpen() {
     GameController* gc = GameController::Instance;
     Level* level = gc ? gc->level.get() : nullptr;
     engine::Camera* cam = engine::Camera::main();
-    if (level && cam && level->targetPos) {
+    // Reduced motion: the level stays as it is, the buttons simply appear.
+    bool zoom = !motion::Reduced();
+    if (zoom && level && cam && level->targetPos) {
         engine::Vec3 t = level->targetPos->transform().position();
         float cz = cam->transform().position().z;
         tween::Move(cam->gameObject(), {0.6f * t.x, 0.6f * t.y, 0.6f * cz}, 0.5f);
@@ -65,7 +68,7 @@ void PopupWin::OnOpen() {
                 });
         });
     };
-    if (level)
+    if (zoom && level)
         tween::Scale(level->gameObject(), {0.6f, 0.6f, 0.6f}, 0.5f).OnComplete(growButtons);
     else
         growButtons();
