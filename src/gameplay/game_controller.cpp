@@ -33,6 +33,7 @@ HH_COMPONENT(GameController, "GameController",
              .Field("buttonReplay", &GameController::buttonReplay)
              .Field("btnHint", &GameController::btnHint)
              .Field("buttonSkip", &GameController::buttonSkip)
+             .Field("buttonSetting", &GameController::buttonSetting)
              .Field("itemPos", &GameController::itemPos)
              .Field("skeletonInpact", &GameController::skeletonInpact)
              .Field("particle", &GameController::particle)
@@ -246,6 +247,6 @@ void GameController::HideInpact() {
 }
 
 void GameController::ShowPlayButtons(bool show) {
-    for (auto* b : {buttonBack.get(), buttonReplay.get(), btnHint.get(), buttonSkip.get()})
+    for (auto* b : {buttonBack.get(), buttonReplay.get(), btnHint.get(), buttonSkip.get(), buttonSetting.get()})
         if (b) b->gameObject()->SetActive(show);
 }

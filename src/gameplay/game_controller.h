@@ -26,6 +26,7 @@ public:
 
     engine::Handle<engine::ui::Text> txtCoin, txtLevel, txtTitle;
     engine::Handle<engine::ui::Button> buttonBack, buttonReplay, btnHint, buttonSkip;
+    engine::Handle<engine::ui::Button> buttonSetting;  // opens the play screen's settings group
     engine::Handle<engine::GameObject> itemPos;
     engine::Handle<skeleton::SkeletonAnimation> skeletonInpact;
     bool IsPlaying = false;

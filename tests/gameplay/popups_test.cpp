@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, BackgroundCovers,
 TEST_F(Popups, PlayButtonsStepAsideUnderThePopup) {
     Boot(2);
     engine::ui::Button* playButtons[] = {gc()->buttonBack.get(), gc()->buttonReplay.get(), gc()->btnHint.get(),
-                                         gc()->buttonSkip.get()};
+                                         gc()->buttonSkip.get(), gc()->buttonSetting.get()};
     for (auto* b : playButtons) EXPECT_TRUE(b->gameObject()->activeInHierarchy());
     WinAndOpenPopup();
     for (auto* b : playButtons) EXPECT_FALSE(b->gameObject()->activeInHierarchy()) << b->gameObject()->name();

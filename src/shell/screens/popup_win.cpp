@@ -10,6 +10,8 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/core/motion.h"
 #include "shell/core/utils.h"
+#include "shell/screens/key_controls.h"
+#include "shell/screens/popup_setting.h"
 #include "shell/screens/rate_controller.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
@@ -41,6 +43,9 @@ void PopupWin::Show(int reward) {
     PlayEffect("sfx_win");
     // The level's own buttons would sit bright and live under the popup's.
     if (GameController* gc = GameController::Instance) gc->ShowPlayButtons(false);
+    if (ViewController* vc = ViewController::Instance)
+        if (auto* keys = vc->GetComponent<KeyControls>(); keys && keys->settingPopup)
+            if (keys->settingPopup->settingGroupShowing) keys->settingPopup->ZoomInSetting();
     gameObject()->SetActive(true);
     OnOpen();
 }
