@@ -24,6 +24,7 @@
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
 #include "shell/state/local_store.h"
+#include "shell/ui/notify.h"
 
 HH_COMPONENT(GameController, "GameController",
              .Field("txtCoin", &GameController::txtCoin)
@@ -99,6 +100,7 @@ void GameController::LoadDataLevel(bool sendevent) {
         return;
     }
     level = lv;
+    match_Coin = 0;  // the popup counts the coins of this level play
     ShowPlayButtons(true);
     lv->Init();
     std::string title = lv->strTitle;
@@ -148,6 +150,14 @@ void GameController::OnHint() {
         PlayHint();
         return;
     }
+    // Coins buy a hint without a video.
+    if (GameManager::Coin >= kHintCoins) {
+        OnCoinChange(-kHintCoins, false);
+        Bridge::Instance()->SendEventShowHint(GameManager::CurrentLevel);
+        if (Notify* n = Notify::instance) n->Show("Hint: -" + std::to_string(kHintCoins) + " coins", 0.4f);
+        PlayHint();
+        return;
+    }
     engine::Handle<GameController> self = this;
     Bridge::Instance()->ShowRewardedAd([self] {
         GameController* gc = self.get();
@@ -188,6 +198,7 @@ void GameController::OnEndGame(bool iswin) {
     engine::Handle<GameController> self = this;
     if (iswin) {
         int current = GameManager::CurrentLevel;
+        firstWin = GameManager::BiggestPlayLevel <= current && !(current == LocalStore::TotalLevel && LocalStore::IsWinAll());
         if (current < LocalStore::TotalLevel)
             GameManager::Instance()->ChangeLevelMax(current + 1);
         else if (!LocalStore::IsWinAll() && current == LocalStore::TotalLevel)

@@ -38,6 +38,10 @@ public:
     engine::Handle<PopupWin> popupWin;
     engine::Handle<FadeScene> fadeScene;
     int match_Coin = 0;
+    // The last win was the level's first (it raised the highest level): its coins fly in.
+    bool firstWin = false;
+    // A hint bought with coins instead of a video, when the player has them.
+    static constexpr int kHintCoins = 30;
     bool isInPact = false;
 
     // Gameplay acts only while a level play runs and no outcome has begun.
