@@ -6,6 +6,7 @@
 #include "shell/screens/fade_scene.h"
 #include "shell/screens/key_controls.h"
 #include "shell/screens/list_level.h"
+#include "shell/screens/main_view.h"
 #include "shell/screens/popup_quit.h"
 #include "shell/screens/popup_setting.h"
 #include "shell/screens/popup_win.h"
@@ -69,6 +70,19 @@ TEST_F(Keys, EscapeClosesTheOpenPopupFirst) {
     Key(engine::KeyCode::Escape);
     EXPECT_EQ(View(), ViewState::SelectLevel) << "the win popup's way back: the level list";
     EXPECT_FALSE(gc()->popupWin->gameObject()->activeInHierarchy());
+}
+
+TEST_F(Keys, EscapeOnTheMenuClosesItsSettingsFirst) {
+    Boot(2);
+    ViewController::Instance->ShowMain();
+    RunSeconds(0.2f);
+    MainView* menu = ViewController::Instance->mainView->GetComponent<MainView>();
+    menu->OnSetting();
+    RunSeconds(0.6f);
+    ASSERT_TRUE(menu->settingGroupShowing);
+    Key(engine::KeyCode::Escape);
+    EXPECT_FALSE(menu->settingGroupShowing);
+    EXPECT_FALSE(quit()->isOpen());
 }
 
 TEST_F(Keys, RReplaysTheLevel) {

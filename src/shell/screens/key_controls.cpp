@@ -8,6 +8,7 @@
 #include "services/ad_video_overlay.h"
 #include "shell/screens/fade_scene.h"
 #include "shell/screens/list_level.h"
+#include "shell/screens/main_view.h"
 #include "shell/screens/popup_quit.h"
 #include "shell/screens/popup_setting.h"
 #include "shell/screens/popup_win.h"
@@ -62,6 +63,11 @@ void KeyControls::Back() {
         s->OnExit();
         return;
     }
+    if (ViewController* vc = ViewController::Instance; vc && vc->viewState == ViewState::Main && vc->mainView)
+        if (auto* menu = vc->mainView->GetComponent<MainView>(); menu && menu->settingGroupShowing) {
+            menu->OnSetting();  // closes the menu's settings group
+            return;
+        }
     if (Busy()) return;
     GameController* gc = GameController::Instance;
     ViewController* vc = ViewController::Instance;
