@@ -25,10 +25,17 @@ float CanvasScalerControl::MatchFor(float a) {
     return -1;
 }
 
-void CanvasScalerControl::Start() {
+void CanvasScalerControl::Start() { Fit(); }
+
+void CanvasScalerControl::LateUpdate() {
+    if (MainAspect() != fittedAspect_) Fit();
+}
+
+void CanvasScalerControl::Fit() {
+    fittedAspect_ = MainAspect();
     auto* scaler = canvasScaler.get();
     if (!scaler) return;
-    float m = MatchFor(MainAspect());
+    float m = MatchFor(fittedAspect_);
     if (m >= 0) scaler->matchWidthOrHeight = m;
 }
 
@@ -46,12 +53,22 @@ float ScaleScreen::MatchFor(float a) {
 
 void ScaleScreen::Awake() {
     c = GetComponent<engine::Camera>();
+    if (engine::Camera* cam = c.get()) editorSize_ = cam->orthographicSize;
+    Fit();
+}
+
+void ScaleScreen::LateUpdate() {
+    if (MainAspect() != fittedAspect_) Fit();
+}
+
+void ScaleScreen::Fit() {
+    fittedAspect_ = MainAspect();
     engine::Camera* cam = c.get();
     if (!cam) return;
     engine::ui::CanvasScaler* ui = UICanvas.get();
     engine::Vec2 ref = ui ? ui->referenceResolution : engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight};
     engine::Rect view = engine::CurrentScreen().viewport;
-    cam->orthographicSize = SizeFor(cam->orthographicSize, view.width, view.height, ref.x, ref.y);
-    float m = MatchFor(MainAspect());
+    cam->orthographicSize = SizeFor(editorSize_, view.width, view.height, ref.x, ref.y);
+    float m = MatchFor(fittedAspect_);
     if (ui && m >= 0) ui->matchWidthOrHeight = m;
 }

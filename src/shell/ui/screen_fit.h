@@ -1,6 +1,7 @@
 #pragma once
-// Fitting the canvases and the camera to the screen's shape, once, when
-// their objects start. The view is 9:16 at the reference shape; phones up to
+// Fitting the canvases and the camera to the screen's shape when their
+// objects start, and again whenever the view's shape changes (a desktop
+// window resized, a phone turned). The view is 9:16 at the reference shape; phones up to
 // 9:21 and tablets at 3:4 are filled whole (see the renderer's view area).
 //
 // CanvasScalerControl, on a canvas with a CanvasScaler: screens taller than
@@ -22,19 +23,28 @@ class CanvasScaler;
 }  // namespace engine
 
 class CanvasScalerControl : public engine::Component {
+    float fittedAspect_ = -1;
+    void Fit();
+
 public:
     engine::Handle<engine::ui::CanvasScaler> canvasScaler;
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     // The match for a screen of this aspect, or a negative number to keep the editor's.
     static float MatchFor(float aspect);
 };
 
 class ScaleScreen : public engine::Component {
+    float editorSize_ = 0;  // the orthographic size the template gave
+    float fittedAspect_ = -1;
+    void Fit();
+
 public:
     engine::Handle<engine::ui::CanvasScaler> UICanvas;  // template
     engine::Handle<engine::Camera> c;
     void Awake() override;
+    void LateUpdate() override;
     // The orthographic size for a view of w x h pixels, reference rx x ry and editor size s0.
     static float SizeFor(float s0, float w, float h, float rx, float ry);
     // The play canvas's match for a screen of this aspect, or negative to keep it.
