@@ -7,6 +7,7 @@
 #include "gameplay/level.h"
 #include "gameplay/player_controller.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
@@ -51,6 +52,8 @@ void Trap::OnTriggerEnter2D(engine::Collider2D& other) {
     if (level) level->IsMoving = false;
 
     engine::Vec2 point = other.ClosestPoint(transform().position().xy());
+    engine::log::Info("trap \"{}\" caught the character by its {}", name(),
+                      other.CompareTag("Player") ? "body" : other.CompareTag("Hand") ? "hand" : "arm");
     engine::Handle<Trap> self = this;
     tween::DelayedCall(kPauseDelay, [self] {
         if (Trap* t = self.get()) t->Pause(true);
