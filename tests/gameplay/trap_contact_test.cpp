@@ -1,5 +1,7 @@
 // The contact rule every trap shares and the lose sequences that follow a
 // catch, from the contact to the replay.
+#include <ostream>
+
 #include "gameplay/trap_world.h"
 #include "level_objects/features/feature.h"
 #include "level_objects/traps/character_traps.h"
@@ -116,6 +118,8 @@ struct Timeline {
     const char* face;    // head animation prefix after the failure step, or "" for none
 };
 
+std::ostream& operator<<(std::ostream& os, const Timeline& c) { return os << c.what; }
+
 class TrapTimeline : public TrapWorld, public ::testing::WithParamInterface<Timeline> {};
 
 TEST_P(TrapTimeline, FromContactToReplay) {
@@ -208,6 +212,8 @@ struct Caught {
     const char* sound;  // or nullptr
     bool soundFirst;
 };
+
+std::ostream& operator<<(std::ostream& os, const Caught& c) { return os << c.prefab; }
 
 class TrapCaught : public TrapWorld, public ::testing::WithParamInterface<Caught> {};
 

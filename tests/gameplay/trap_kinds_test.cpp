@@ -1,5 +1,7 @@
 // What each trap kind does by itself: its reaction to a catch and to a win,
 // the saw's shuttle, the laser's path, the bombs' drop and explosion.
+#include <ostream>
+
 #include "gameplay/trap_world.h"
 #include "level_objects/traps/character_traps.h"
 #include "level_objects/traps/plain_traps.h"
@@ -200,6 +202,8 @@ struct Beam {
     float mirrorRotation;
     size_t points;
 };
+
+std::ostream& operator<<(std::ostream& os, const Beam& c) { return os << c.what; }
 
 class LaserBeam : public TrapKinds, public ::testing::WithParamInterface<Beam> {};
 
