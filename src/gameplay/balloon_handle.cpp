@@ -28,11 +28,12 @@ void BalloonHandle::Awake() {
 void BalloonHandle::Place(engine::Vec2 p) {
     transform().SetPosition({p.x, p.y, 0});
     if (auto* rb = rigidbody.get()) rb->SetPosition(p);
+    placed_ = p;
 }
 
 void BalloonHandle::Update() {
     if (!GameController::Live() || !isMove) return;
-    engine::Vec2 here = transform().position().xy();
+    engine::Vec2 here = rigidbody ? placed_ : transform().position().xy();
     if (engine::Vec2::Distance(here, taget) < kArrived) {
         int i = index++;
         if (static_cast<int>(Tagets.size()) <= i + 2) {
@@ -46,6 +47,7 @@ void BalloonHandle::Update() {
     engine::Vec2 d = taget - here;
     float len = d.Length();
     engine::Vec2 to = len <= step || len == 0 ? taget : here + d * (step / len);
+    placed_ = to;
     if (auto* rb = rigidbody.get())
         rb->MovePosition(to);
     else

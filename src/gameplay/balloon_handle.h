@@ -31,4 +31,7 @@ public:
 private:
     void Place(engine::Vec2 p);
     void EndMove();
+    // Where the balloon will be after the next physics step: frames and steps
+    // do not keep step, and the body keeps only the last move asked of it.
+    engine::Vec2 placed_;
 };

@@ -26,12 +26,17 @@ void TrackMover::InIt() {
     Tagets = {a, b};
     taget = Tagets[1];
     index = 0;
-    transform().SetPosition({Tagets[0].x, Tagets[0].y, 0});
+    Snap(Tagets[0]);
     forward = true;
     isMove = true;
 }
 
-void TrackMover::Snap(engine::Vec2 p) { transform().SetPosition({p.x, p.y, 0}); }
+void TrackMover::Snap(engine::Vec2 p) {
+    transform().SetPosition({p.x, p.y, 0});
+    placed_ = p;
+}
+
+engine::Vec2 TrackMover::Here() const { return transform().position().xy(); }
 
 void TrackMover::ReachEnd(bool atLast) {
     if (noRepeat) {
@@ -44,7 +49,7 @@ void TrackMover::ReachEnd(bool atLast) {
 void TrackMover::Update() {
     if (!GameController::Live() || !isMove || Tagets.size() < 2) return;
     const int last = static_cast<int>(Tagets.size()) - 1;
-    engine::Vec2 here = transform().position().xy();
+    engine::Vec2 here = Here();
 
     if (isFacing) {
         engine::Vec2 d = taget - here;
@@ -72,7 +77,9 @@ void TrackMover::Update() {
                 taget = Tagets[index - 1];
             }
         }
-        here = transform().position().xy();
+        // A one-way trip ends on its last point, not a step back from it.
+        if (!isMove) return;
+        here = Here();
     }
 
     float step = kSpeed * engine::Time::deltaTime();
@@ -89,7 +96,10 @@ void MovePosition::Awake() {
     TrackMover::Awake();
 }
 
+engine::Vec2 MovePosition::Here() const { return rigidbody ? placed_ : TrackMover::Here(); }
+
 void MovePosition::StepTo(engine::Vec2 to) {
+    placed_ = to;
     if (auto* rb = rigidbody.get())
         rb->MovePosition(to);
     else

@@ -29,6 +29,8 @@ public:
     static constexpr float kArrived = 0.0001f;  // closer than this counts as there
 
 protected:
+    // Where the object stands now.
+    virtual engine::Vec2 Here() const;
     // Moves the object one step to `to`.
     virtual void StepTo(engine::Vec2 to) = 0;
     // A one-way trip has reached its end.
@@ -38,6 +40,12 @@ private:
     void InIt();
     void Snap(engine::Vec2 p);
     void ReachEnd(bool atLast);
+
+protected:
+    // Where the object is, or will be after the next physics step when a
+    // body is moving it: frames and physics steps do not keep step, and a
+    // body asked twice before a step would otherwise lose the first move.
+    engine::Vec2 placed_;
 };
 
 // Moves its object by setting its position.
@@ -52,6 +60,7 @@ protected:
 class MovePosition : public TrackMover {
 public:
     engine::Handle<engine::Rigidbody2D> rigidbody;
+    engine::Vec2 Here() const override;
     void Awake() override;
     static constexpr float kFadeTime = 0.2f;
 
