@@ -176,14 +176,14 @@ def main():
 
     # 28: stars only the body collects: climb down so that it hangs through them.
     level(28, "Star by star",
-          [node(0, -1, 6, held=True), node(1, 1, 6, held=True), node(2, -1, 3), node(3, 1, 3),
-           node(4, -1, 0), node(5, 1, 0), node(6, -1, -3.5, finish=True), node(7, 1, -3.5, finish=True)],
+          [node(0, -1, 5.0, held=True), node(1, 1, 5.0, held=True), node(2, -1, 2.0), node(3, 1, 2.0),
+           node(4, -1, -1.0), node(5, 1, -1.0), node(6, -1, -4.5, finish=True), node(7, 1, -4.5, finish=True)],
           "n0", "n1",
-          wins=[(1.0, [-1, 6], [-1, 3]), (2.6, [1, 6], [1, 3]), (4.2, [-1, 3], [-1, 0]),
-                (5.8, [1, 3], [1, 0]), (7.4, [-1, 0], [-1, -3.5]), (9.0, [1, 0], [1, -3.5])],
-          loses=[(1.0, [-1, 6], [-1, 3]), (2.6, [1, 6], [3.5, 2])],
-          finish=[0, 40], pose=[0, -4], items=["stars"], icon=True,
-          extra=[star_group("stars", [[0, 3.0], [0, 0.6], [0, -1.6]])])
+          wins=[(1.0, [-1, 5.0], [-1, 2.0]), (2.6, [1, 5.0], [1, 2.0]), (4.2, [-1, 2.0], [-1, -1.0]),
+                (5.8, [1, 2.0], [1, -1.0]), (7.4, [-1, -1.0], [-1, -4.5]), (9.0, [1, -1.0], [1, -4.5])],
+          loses=[(1.0, [-1, 5.0], [-1, 2.0]), (2.6, [1, 5.0], [3.5, 1.0])],
+          finish=[0, 39.0], pose=[0, -5.0], items=["stars"], icon=True,
+          extra=[star_group("stars", [[0, 2.0], [0, -0.4], [0, -2.6]])])
 
     # 29: a floating gem over the basket: let go so that the falling body passes it.
     level(29, "Drop through the gem",
@@ -266,12 +266,12 @@ def main():
     # 34: coins ride a platform through the lane the body hangs in: wait there for them.
     la, lb = [-4.5, 0.0], [4.5, 0.0]
     level(34, "Coins on the move",
-          [node(0, -1.5, 6, held=True), node(1, 1.5, 6, held=True), node(2, -1.5, 1.6), node(3, 1.5, 1.6),
+          [node(0, -1.5, 5, held=True), node(1, 1.5, 5, held=True), node(2, -1.5, 1.6), node(3, 1.5, 1.6),
            node(4, -1.5, -4.5, finish=True), node(5, 1.5, -4.5, finish=True)],
           "n0", "n1",
-          wins=[(1.0, [-1.5, 6], [-1.5, 1.6]), (2.6, [1.5, 6], [1.5, 1.6]),
+          wins=[(1.0, [-1.5, 5], [-1.5, 1.6]), (2.6, [1.5, 5], [1.5, 1.6]),
                 (11.0, [-1.5, 1.6], [-1.5, -4.5]), (12.6, [1.5, 1.6], [1.5, -4.5])],
-          loses=[(1.0, [-1.5, 6], [-1.5, 1.6]), (1.8, [1.5, 6], [1.5, 1.6]),
+          loses=[(1.0, [-1.5, 5], [-1.5, 1.6]), (1.8, [1.5, 5], [1.5, 1.6]),
                  (2.6, [-1.5, 1.6], [-1.5, -4.5]), (3.4, [1.5, 1.6], [1.5, -4.5])],
           finish=[0, 40], pose=[0, -5], items=["coins", "gem"], icon=True,
           extra=track_ends("Lane", la, lb) + [
