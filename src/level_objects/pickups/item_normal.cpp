@@ -3,12 +3,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/type_registry.h"
 
-HH_COMPONENT(ItemNormal, "ItemNormal", .Field("speed", &ItemNormal::speed));
+HH_COMPONENT(ItemNormal, "ItemNormal", );
 
 void ItemNormal::Awake() {
     itemsType = ItemsType::Normal;
     isActivated = true;
     isUp = true;
+    speed = 1;
     engine::Vec3 p = transform().localPosition();
     up = {p.x, p.y + kHover};
     down = {p.x, p.y - kHover};

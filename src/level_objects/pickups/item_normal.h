@@ -7,7 +7,7 @@ class ItemNormal : public Items {
 public:
     bool isUp = true;
     engine::Vec2 up, down;
-    float speed = 1;
+    float speed = 1;  // units a second
 
     void Awake() override;
     void FixedUpdate() override;
