@@ -229,8 +229,8 @@ def main():
                   {"type": "MovePosition", "fields": {"pos0": "@railStart", "pos1": "@railEnd", "isFacing": True,
                                                       "noRepeat": True}}]}])
 
-    # 32: a tilted seesaw rights itself; let go onto it once it is level.
-    level(32, "Wait for the seesaw",
+    # 32: a tilted seesaw rights itself; let go above it to land on it.
+    level(32, "Onto the seesaw",
           [node(0, -3.5, 6, held=True), node(1, -1.5, 6, held=True), node(2, 0.5, 6), node(3, 2.0, 5.5)],
           "n0", "n1",
           wins=[(1.0, [-3.5, 6], [0.5, 6]), (2.6, [-1.5, 6], [2.0, 5.5]), (6.0, [0.5, 6], [1.5, 3.0])],
@@ -243,7 +243,7 @@ def main():
                      {"type": "BoxCollider2D", "fields": {"size": [4.3, 0.3]}},
                      {"type": "Rigidbody2D", "fields": {"mass": 3}},
                      {"type": "HingeJoint2D"},
-                     {"type": "Balance", "fields": {"targetRotation": 0, "force": 0.8}}]}])
+                     {"type": "Balance", "fields": {"targetRotation": 0, "force": 0.35}}]}])
 
     # 33: a balloon lifts a node; ride it up, bring the other hand along, and get off before it stops.
     ba, bb = [-0.5, -2.1], [-0.5, 6.4]  # the balloon; its node hangs 1.4 below
