@@ -70,6 +70,13 @@ TEST_F(PickupLevel, TheStraightWayDownLeavesTheCoinsAndLoses) {
     EXPECT_EQ(PoseAnimation(), "z-27-1-lose");
 }
 
+TEST_F(PickupLevel, HurryingPastTheMovingCoinsLoses) {
+    Replay(34, "lose");
+    EXPECT_EQ(gc()->lastOutcome, Outcome::Lose);
+    EXPECT_GE(Waiting(), 1) << "the coins had not come by yet";
+    EXPECT_EQ(PoseAnimation(), "z-34-1-lose");
+}
+
 TEST_F(PickupLevel, EveryStarAndTheGemCountBeforeTheWin) {
     for (int lv : {28, 29, 34}) {
         Replay(lv, "win");
