@@ -255,3 +255,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, WinGate,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The first level of the run places its item icon where the play screen
+// keeps it, and fades it in; the nodes' fade at the end hides it.
+TEST_F(Pickups, TheFirstLevelsItemIconSitsOnThePlayScreen) {
+    Boot(27);
+    RunSeconds(1.2f);
+    auto* icon = level()->spItems.get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->gameObject()->activeInHierarchy());
+    EXPECT_NEAR(icon->transform().position().x, gc()->ItemPos.x, 1e-4f);
+    EXPECT_NEAR(icon->transform().position().y, gc()->ItemPos.y, 1e-4f);
+    EXPECT_GT(gc()->ItemPos.y, 5) << "under the title, not in the middle of the screen";
+    EXPECT_NEAR(icon->color().a, 1, 1e-3f);
+    level()->HideAllNode();
+    EXPECT_FALSE(icon->gameObject()->activeSelf());
+}
+
+}  // namespace
