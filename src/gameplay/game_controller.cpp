@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "gameplay/level.h"
+#include "level_objects/pickups/item_coin_group.h"
 #include "level_objects/pickups/items.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -109,6 +110,7 @@ void GameController::LoadDataLevel(bool sendevent) {
     }
     level = lv;
     match_Coin = 0;  // the popup counts the coins of this level play
+    coinsPicked = 0;
     ShowPlayButtons(true);
     lv->Init();
     std::string title = lv->strTitle;
@@ -236,6 +238,8 @@ void GameController::ItemsHandler(Items* items) {
     if (!items) return;
     switch (items->itemsType) {
         case ItemsType::CoinGroup:
+            if (auto* group = dynamic_cast<ItemCoinGroup*>(items))
+                coinsPicked += static_cast<int>(group->listCoins.size());
             if (auto* lv = level.get()) lv->ShowItemCollected();
             items->Active();
             break;

@@ -47,6 +47,8 @@ public:
     int match_Coin = 0;
     // The last win was the level's first (it raised the highest level): its coins fly in.
     bool firstWin = false;
+    // Coins picked up in this level play; they are banked with a first win.
+    int coinsPicked = 0;
     // A hint bought with coins instead of a video, when the player has them.
     static constexpr int kHintCoins = 30;
     bool isInPact = false;

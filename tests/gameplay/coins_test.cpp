@@ -46,6 +46,19 @@ TEST_F(Coins, FirstWinSendsCoinsIntoTheCount) {
     EXPECT_EQ(gc()->popupWin->txtCoin->text, "0") << "the count is this level play's";
 }
 
+// Coins picked up on the way are banked with the first win, one flying coin each.
+TEST_F(Coins, PickedUpCoinsJoinTheFirstWin) {
+    Boot(2);
+    gc()->coinsPicked = 2;
+    gc()->OnEndGame(true);
+    ASSERT_TRUE(RunUntil([&] { return PopupOpen(); }, 1.5f));
+    RunSeconds(0.55f);
+    EXPECT_EQ(Flying(), PopupWin::kFirstWinCoins + 2);
+    ASSERT_TRUE(RunUntil([&] { return Flying() == 0; }, 3));
+    EXPECT_EQ(GameManager::Coin, 25);
+    EXPECT_EQ(Notify::instance->txtMessage->text, "+25 coins!");
+}
+
 TEST_F(Coins, LeavingBeforeTheyLandStillPays) {
     Boot(2);
     gc()->OnEndGame(true);

@@ -1,5 +1,7 @@
 #include "shell/screens/popup_win.h"
 
+#include <algorithm>
+
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
 #include "platform/engine/render/camera.h"
@@ -129,7 +131,8 @@ void PopupWin::FlyCoins() {
     engine::Vec2 to{r.x + 40, r.y + r.height / 2};
     engine::Vec2 mid = (from + to) * 0.5f + engine::Vec2{-160, 220};
     engine::Handle<PopupWin> self = this;
-    for (int i = 0; i < kFirstWinCoins; ++i) {
+    int count = std::min(kMaxFlyingCoins, kFirstWinCoins + std::max(0, gc ? gc->coinsPicked : 0));
+    for (int i = 0; i < count; ++i) {
         engine::GameObject* coin = engine::ui::CreateElement("FlyingCoin", gameObject());
         auto& rt = engine::ui::RectOf(*coin);
         rt.SetAnchors({0, 0}, {0, 0});
@@ -156,7 +159,7 @@ void PopupWin::FlyCoins() {
         }).SetTarget(coin);
     }
     if (Notify* n = Notify::instance)
-        n->Show("+" + std::to_string(kFirstWinCoins * MoneyEffect::kCoinValue) + " coins!", 0.4f);
+        n->Show("+" + std::to_string(count * MoneyEffect::kCoinValue) + " coins!", 0.4f);
 }
 
 void PopupWin::LandCoins() {

@@ -14,8 +14,9 @@ public:
     engine::Handle<engine::ui::Button> btnReplay, btnLevels, btnNext;
     engine::Handle<engine::GameObject> crossAds;
     int coinReward = 0;
-    // Coins that fly from the win pose into the coin count on a level's first win.
-    static constexpr int kFirstWinCoins = 3;
+    // Coins that fly from the win pose into the coin count on a level's first
+    // win: three, and one more for every coin picked up on the way (at most kMaxFlyingCoins).
+    static constexpr int kFirstWinCoins = 3, kMaxFlyingCoins = 12;
     static constexpr float kCoinFlight = 0.7f, kCoinGap = 0.15f;
 
     void Awake() override;
