@@ -20,6 +20,7 @@
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/skeleton/skeleton_animation.h"
+#include "features_section.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
@@ -27,7 +28,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kViewHalfHeight = 20;  // the sheet shows 40 x 22.5 world units
+constexpr float kViewHalfHeight = 32;  // the sheet shows 64 x 22.5 world units
 
 engine::SpriteRenderer* Sprite(const std::string& path, Vec2 at, float scale = 1, int order = 0,
                                float rotation = 0, bool flip = false) {
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     engine::Engine e;
     engine::RendererConfig config;
     config.width = 1800;
-    config.height = 3200;
+    config.height = 5120;
     auto* renderer = e.AddSubsystem<engine::Renderer>(config);
     auto* cameraObject = engine::CreateObject("Main Camera");
     cameraObject->SetTag("MainCamera");
@@ -212,7 +213,16 @@ int main(int argc, char** argv) {
             Vec2 at{left + step * (static_cast<float>(i % 6) + 0.5f), y - 2.3f - 4.1f * static_cast<float>(i / 6)};
             Skeleton("Skeletons/pose", poses[i].first, true, poses[i].second, at, 0.85f);
         }
+        y -= 4.1f * 3 + 0.5f;
     }
+
+    // The ending features, each waiting, won and lost.
+    y = contactsheet::DrawFeatures(
+        {[](const std::string& path, Vec2 at, float scale) { Sprite(path, at, scale, 1); },
+         [](const std::string& file, const std::string& animation, float time, Vec2 at, float scale) {
+             Skeleton(file, animation, true, time, at, scale, 2);
+         }},
+        left, right, y);
 
     e.Frame();
     if (!renderer->SaveScreenshot(argv[1])) return 1;
