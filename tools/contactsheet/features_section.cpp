@@ -50,7 +50,7 @@ std::vector<Kind> Kinds() {
           {{F + "burrow_empty", 0, 0.45f}, {"Skeletons/rabbit", 0.4f, 0, "z-05-1-lose"}}}},
         // The switch: shut, and open once won (a loss leaves it as it was).
         {{{{F + "switch_off", -0.5f, 1.4f}, {F + "lid", 0, 0.3f}},
-          {{F + "switch_on", -0.5f, 1.4f}, {F + "lid", 1.2f, 0.3f}},
+          {{F + "switch_on", -0.5f, 1.4f}, {F + "lid", 0.8f, 0.3f}},
           {{F + "switch_off", -0.5f, 1.4f}, {F + "lid", 0, 0.3f}}}},
         // The police officer: on a win he marches 4 to the right (drawn closer here).
         {{{{"Skeletons/police", 0, 0, "police-be"}}, {{"Skeletons/police", 0.4f, 0, "police-win", 0.1f}},
@@ -75,11 +75,11 @@ float DrawFeatures(const Drawers& draw, float left, float right, float top) {
         for (int s = 0; s < 3; ++s) {
             const float cx = left + cell * (static_cast<float>(k % 3 * 3 + s) + 0.5f);
             for (const Part& p : kinds[k].states[s]) {
-                engine::Vec2 at{cx + p.x * 0.8f, foot + p.y * 0.8f};
+                engine::Vec2 at{cx + p.x, foot + p.y};
                 if (p.animation.empty())
-                    draw.sprite(p.path, at, 0.8f);
+                    draw.sprite(p.path, at, 1);
                 else
-                    draw.skeleton(p.path, p.animation, p.time, at, 0.8f);
+                    draw.skeleton(p.path, p.animation, p.time, at, 1);
             }
         }
     }

@@ -28,7 +28,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kViewHalfHeight = 32;  // the sheet shows 64 x 22.5 world units
+constexpr float kViewHalfHeight = 32;  // the sheet shows 64 x 36 world units, 80 pixels to the unit
 
 engine::SpriteRenderer* Sprite(const std::string& path, Vec2 at, float scale = 1, int order = 0,
                                float rotation = 0, bool flip = false) {
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
     engine::Engine e;
     engine::RendererConfig config;
-    config.width = 1800;
+    config.width = 2880;
     config.height = 5120;
     auto* renderer = e.AddSubsystem<engine::Renderer>(config);
     auto* cameraObject = engine::CreateObject("Main Camera");
