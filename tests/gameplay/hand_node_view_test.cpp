@@ -19,6 +19,8 @@ struct Touch {
     bool ignoredAfter;
 };
 
+std::ostream& operator<<(std::ostream& os, const Touch& t) { return os << t.tag; }
+
 class HandNodeTouched : public ::testing::TestWithParam<Touch> {};
 
 TEST_P(HandNodeTouched, StopsCollidingWithAHandOnly) {

@@ -71,6 +71,10 @@ struct SecondTouch {
     const char* lidAt;
 };
 
+std::ostream& operator<<(std::ostream& os, const SecondTouch& c) {
+    return os << (c.isOneTurn ? "one turn, " : "") << "again after " << c.after << " s";
+}
+
 class SwitchTouchedTwice : public Switch, public ::testing::WithParamInterface<SecondTouch> {};
 
 TEST_P(SwitchTouchedTwice, MovesOneMoveAtATime) {
@@ -101,6 +105,10 @@ struct Toucher {
     bool ended;      // the feature has shown its outcome
     bool flips;
 };
+
+std::ostream& operator<<(std::ostream& os, const Toucher& c) {
+    return os << c.tag << (c.ending ? ", level ending" : "") << (c.ended ? ", feature ended" : "");
+}
 
 class SwitchTouchedBy : public Switch, public ::testing::WithParamInterface<Toucher> {};
 
