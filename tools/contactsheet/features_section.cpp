@@ -2,6 +2,7 @@
 // waiting, won and lost states, side by side, three kinds a row.
 #include "features_section.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,7 +51,7 @@ std::vector<Kind> Kinds() {
           {{F + "burrow_empty", 0, 0.45f}, {"Skeletons/rabbit", 0.4f, 0, "z-05-1-lose"}}}},
         // The switch: shut, and open once won (a loss leaves it as it was).
         {{{{F + "switch_off", -0.5f, 1.4f}, {F + "lid", 0, 0.3f}},
-          {{F + "switch_on", -0.5f, 1.4f}, {F + "lid", 0.8f, 0.3f}},
+          {{F + "switch_on", -0.5f, 1.4f}, {F + "lid", 0.5f, 0.3f}},
           {{F + "switch_off", -0.5f, 1.4f}, {F + "lid", 0, 0.3f}}}},
         // The police officer: on a win he marches 4 to the right (drawn closer here).
         {{{{"Skeletons/police", 0, 0, "police-be"}}, {{"Skeletons/police", 0.4f, 0, "police-win", 0.1f}},
@@ -68,18 +69,19 @@ std::vector<Kind> Kinds() {
 }  // namespace
 
 float DrawFeatures(const Drawers& draw, float left, float right, float top) {
-    const float cell = (right - left) / 9, rowHeight = 3.6f;
+    // Nine cells a row; the pictures shrink when the sheet is narrow.
+    const float cell = (right - left) / 9, scale = std::min(1.0f, cell / 3.2f), rowHeight = 3.6f * scale;
     auto kinds = Kinds();
     for (size_t k = 0; k < kinds.size(); ++k) {
         const float foot = top - rowHeight * static_cast<float>(k / 3 + 1) + 0.3f;
         for (int s = 0; s < 3; ++s) {
             const float cx = left + cell * (static_cast<float>(k % 3 * 3 + s) + 0.5f);
             for (const Part& p : kinds[k].states[s]) {
-                engine::Vec2 at{cx + p.x, foot + p.y};
+                engine::Vec2 at{cx + p.x * scale, foot + p.y * scale};
                 if (p.animation.empty())
-                    draw.sprite(p.path, at, 1);
+                    draw.sprite(p.path, at, scale);
                 else
-                    draw.skeleton(p.path, p.animation, p.time, at, 1);
+                    draw.skeleton(p.path, p.animation, p.time, at, scale);
             }
         }
     }

@@ -14,6 +14,10 @@ struct Drawers {
         skeleton;
 };
 
+// Height in world units the section takes below `top`, with the rows its
+// pictures add to the sheet's list of every picture.
+constexpr float kFeaturesHeight = 19.0f;
+
 // Draws every feature kind in its three states below `top`; returns the y under them.
 float DrawFeatures(const Drawers& draw, float left, float right, float top);
 
