@@ -1,10 +1,12 @@
 // The ending features of levels 35 to 42 after each way a level play ends,
 // read from what they show: the recorded win, the recorded missed fall, an
-// over-stretch and the goal reached with a pickup left.
+// over-stretch, the goal reached with a pickup left, and the body caught by a
+// trap that shows the features' lose states (spikes) or one that leaves them
+// (thorns).
 #include <map>
 #include <sstream>
 
-#include "gameplay/game_world.h"
+#include "gameplay/trap_world.h"
 #include "level_objects/features/character_features.h"
 #include "level_objects/features/feature_swith.h"
 #include "level_objects/features/scenery_features.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-enum class End { Win, MissedFall, OverStretch, PickupLeft };
+enum class End { Win, MissedFall, OverStretch, PickupLeft, Spikes, Thorns };
 
 const char* Name(End e) {
     switch (e) {
@@ -24,6 +26,8 @@ const char* Name(End e) {
         case End::MissedFall: return "MissedFall";
         case End::OverStretch: return "OverStretch";
         case End::PickupLeft: return "PickupLeft";
+        case End::Spikes: return "Spikes";
+        case End::Thorns: return "Thorns";
     }
     return "?";
 }
@@ -46,7 +50,7 @@ std::string Shown(std::initializer_list<std::pair<const char*, bool>> parts) {
     return out.empty() ? "nothing" : out;
 }
 
-class Features : public GameWorld {
+class Features : public TrapWorld {
 protected:
     void Start(int lv) {
         Boot(lv);
@@ -111,7 +115,6 @@ protected:
         return out;
     }
 
-    bool Ended() const { return gc()->lastOutcome != GameController::Outcome::None; }
 
     // Replays a recorded run until the level play has an outcome.
     void Replay(const std::string& name) {
@@ -143,6 +146,15 @@ protected:
                 auto* pickup = engine::CreateObject("Unreachable pickup", level()->gameObject());
                 level()->items.push_back(pickup->AddComponent<Items>());
                 Replay("level_" + std::to_string(lv) + "_win.jsonl");
+                break;
+            }
+            case End::Spikes:
+            case End::Thorns: {
+                // Out of the way of the recorded drags: only this touch counts.
+                Trap* trap = Place(how == End::Spikes ? "Spikes" : "Thorns", {0, -30});
+                ASSERT_NE(trap, nullptr);
+                trap->OnTriggerEnter2D(*BodyCollider());
+                ASSERT_TRUE(RunUntil([&] { return Ended(); }, 5));
                 break;
             }
             case End::OverStretch: {
@@ -177,8 +189,8 @@ TEST_P(FeatureOutcome, ShowsItsState) {
     EndBy(c.level, c.end);
     EXPECT_EQ(gc()->lastOutcome, c.outcome);
     EXPECT_EQ(Describe(), c.shows);
-    // Only the over-stretch leaves the features waiting: it tells them nothing.
-    bool told = c.end != End::OverStretch;
+    // The over-stretch and the thorns leave the features waiting: they tell them nothing.
+    bool told = c.end != End::OverStretch && c.end != End::Thorns;
     for (bool activated : Activated()) EXPECT_EQ(activated, !told);
     if (!told) {
         EXPECT_EQ(Describe(), waiting);
@@ -189,36 +201,52 @@ using O = GameController::Outcome;
 const Case kCases[] = {
     {35, End::Win, O::Win, "active"},
     {35, End::MissedFall, O::Lose, "lose"},
+    {35, End::Spikes, O::Lose, "lose"},
     {35, End::OverStretch, O::Lose, "be"},
+    {35, End::Thorns, O::Lose, "be"},
     {35, End::PickupLeft, O::Lose, "lose"},
     {36, End::Win, O::Win, "girl-win"},
     {36, End::MissedFall, O::Lose, "girl-lose"},
+    {36, End::Spikes, O::Lose, "girl-lose"},
     {36, End::OverStretch, O::Lose, "girl-be"},
+    {36, End::Thorns, O::Lose, "girl-be"},
     {36, End::PickupLeft, O::Lose, "girl-lose"},
     {37, End::Win, O::Win, "renderActive+mouse+ballActive"},
     {37, End::MissedFall, O::Lose, "render+ball"},
+    {37, End::Spikes, O::Lose, "render+ball"},
     {37, End::OverStretch, O::Lose, "render+ball"},
+    {37, End::Thorns, O::Lose, "render+ball"},
     {37, End::PickupLeft, O::Lose, "render+ball"},
     {38, End::Win, O::Win, "win bayWin"},
     {38, End::MissedFall, O::Lose, "lose nothing"},
+    {38, End::Spikes, O::Lose, "lose nothing"},
     {38, End::OverStretch, O::Lose, "be bay"},
+    {38, End::Thorns, O::Lose, "be bay"},
     {38, End::PickupLeft, O::Lose, "lose nothing"},
     {39, End::Win, O::Win, "kitten-win moved(0,-3)"},
     {39, End::MissedFall, O::Lose, "kitten-lose moved(0,-3)"},
+    {39, End::Spikes, O::Lose, "kitten-lose moved(0,-3)"},
     {39, End::OverStretch, O::Lose, "kitten-be"},
+    {39, End::Thorns, O::Lose, "kitten-be"},
     {39, End::PickupLeft, O::Lose, "kitten-lose moved(0,-3)"},
     {40, End::Win, O::Win, "active z-05-1-win"},
     {40, End::MissedFall, O::Lose, "lose z-05-1-lose"},
+    {40, End::Spikes, O::Lose, "lose z-05-1-lose"},
     {40, End::OverStretch, O::Lose, "be"},
+    {40, End::Thorns, O::Lose, "be"},
     {40, End::PickupLeft, O::Lose, "lose z-05-1-lose"},
     // The win opens the switch by hand; the recorded fall never touches it.
     {41, End::Win, O::Win, "open"},
     {41, End::MissedFall, O::Lose, "shut"},
+    {41, End::Spikes, O::Lose, "shut"},
     {41, End::OverStretch, O::Lose, "shut"},
+    {41, End::Thorns, O::Lose, "shut"},
     {41, End::PickupLeft, O::Lose, "open"},
     {42, End::Win, O::Win, "police-win moved(4,0) | thief-win"},
     {42, End::MissedFall, O::Lose, "police-lose | gone+phu"},
+    {42, End::Spikes, O::Lose, "police-lose | gone+phu"},
     {42, End::OverStretch, O::Lose, "police-be | thief-be"},
+    {42, End::Thorns, O::Lose, "police-be | thief-be"},
     {42, End::PickupLeft, O::Lose, "police-lose | gone+phu"},
 };
 

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     };
     for (size_t i = 0; i < std::size(all); ++i)
         if (!write(files[i], all[i])) return 1;
+    for (const auto& named : skelgen::TrapSkeletons())
+        if (!write(named.file, named.skeleton)) return 1;
     for (const auto& [file, skeleton] : skelgen::FeatureSkeletons())
         if (!write(file, skeleton)) return 1;
     return 0;
