@@ -15,6 +15,7 @@ std::vector<Sound> AllSounds() {
     AddEffects(all);
     AddVoices(all);
     AddMusic(all);
+    AddFeatureStings(all);
     AddFeelSounds(all);
     return all;
 }
