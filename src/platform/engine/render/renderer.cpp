@@ -110,7 +110,14 @@ Vec2 Renderer::WindowToScreenPoint(Vec2 p) const {
 void Renderer::Render(float) {
     if (!window_ && !config_.drawEveryFrame) return;
     DrawFrame();
-    if (window_) window_->Present();
+    if (window_) {
+        // The wait for the display (vsync) is not drawing.
+        Uint64 before = SDL_GetPerformanceCounter();
+        window_->Present();
+        if (Engine::HasCurrent())
+            Engine::Current().AddWaiting(static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                                         static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
 }
 
 void Renderer::DrawFrame() {
