@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
+#include "platform/engine/settings_store.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/type_registry.h"
@@ -174,6 +175,7 @@ void GameController::OnEndGame(bool iswin) {
     engine::log::Info("level {} {} after {:.2f} s", GameManager::CurrentLevel, iswin ? "won" : "lost", lastOutcomeTime);
     engine::Handle<GameController> self = this;
     if (iswin) {
+        engine::SettingsStore::Batch progress;
         int current = GameManager::CurrentLevel;
         if (current < LocalStore::TotalLevel)
             GameManager::Instance()->ChangeLevelMax(current + 1);
