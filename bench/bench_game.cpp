@@ -9,6 +9,11 @@
 //   speed in times real time (goal at least 1,000) and the percentiles of its
 //   frames' main-thread work, with the frames over 16.7 ms (goal none).
 //
+// - the same recordings replayed in this process on a fresh game each, after
+//   one replay has warmed the process-wide caches (skeletons, sounds,
+//   templates), as the level solver replays them: game time over the
+//   main-thread time of the frames, from the level's load to its outcome.
+//
 // Each figure is the median of several runs. `bench_game [runs]`.
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,7 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/game_controller.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/frame_timing.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/settings_store.h"
+#include "shell/core/input_script.h"
+#include "shell/game_app.h"
 
 extern char** environ;
 
@@ -188,6 +200,89 @@ void Levels(int runs) {
                 slowest, over);
 }
 
+// One replay of `script` on level `level` in this process: game seconds and
+// the main-thread seconds of every frame from the level's load to its outcome.
+struct Replay {
+    double game = 0, work = 0;
+    std::string outcome;
+};
+Replay PlayInProcess(int level, const InputScript& script) {
+    Replay out;
+    TempFolder data;
+    GameSetup setup;
+    setup.headless = true;
+    setup.dataDir = data.path.string();
+    setup.level = level;
+    setup.drawEveryFrame = false;
+    if (!OpenGameData(setup)) return out;
+    {
+        engine::Engine e;
+        AddGameSubsystems(e, setup);
+        engine::FrameTimingLog timings;
+        e.timingLog = &timings;
+        if (!LoadMainScene(setup)) return out;
+        e.RunUntil([] { return GameController::Instance && GameController::Instance->IsPlaying; }, 600);
+        GameController* gc = GameController::Instance;
+        if (!gc || !gc->IsPlaying) return out;
+        engine::Input* input = engine::Input::Get();
+        const double limit = script.lastTime() + 10.0;
+        size_t next = 0;
+        while (gc->lastOutcome == GameController::Outcome::None && gc->levelTime() < limit) {
+            double t = gc->levelTime();
+            while (next < script.events.size() && script.events[next].t <= t + 1e-6) {
+                const InputEvent& ev = script.events[next++];
+                auto kind = ev.kind == InputEvent::Kind::Down ? engine::PointerEventType::Pressed
+                            : ev.kind == InputEvent::Kind::Up ? engine::PointerEventType::Released
+                                                              : engine::PointerEventType::Moved;
+                input->InjectPointerAtWorld(kind, ev.position);
+            }
+            e.Frame();
+        }
+        e.FlushFrameTiming();
+        for (const auto& f : timings.frames()) {
+            out.game += f.length;
+            out.work += f.work();
+        }
+        out.outcome = gc->lastOutcome == GameController::Outcome::Win    ? "win"
+                      : gc->lastOutcome == GameController::Outcome::Lose ? "lose"
+                                                                         : "none";
+    }
+    engine::SettingsStore::Close();
+    return out;
+}
+
+void LevelsInProcess(int runs) {
+    std::printf("\nreplayed in this process, caches warm:\n%-22s %9s %9s %9s\n", "recording", "outcome", "game s",
+                "x real");
+    double slowest = 1e30;
+    std::vector<std::pair<int, std::string>> files;
+    for (const auto& entry : fs::directory_iterator(std::string(HANDHOLD_TEST_FIXTURES) + "/inputs")) {
+        int level = 0;
+        if (std::sscanf(entry.path().filename().c_str(), "level_%d_", &level) == 1)
+            files.emplace_back(level, entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (auto& [level, file] : files) {
+        std::string error;
+        auto script = InputScript::Load(file, error);
+        if (!script) {
+            std::printf("%s: %s\n", file.c_str(), error.c_str());
+            continue;
+        }
+        PlayInProcess(level, *script);  // warms the caches
+        std::vector<double> speed;
+        Replay r;
+        for (int i = 0; i < runs; ++i) {
+            r = PlayInProcess(level, *script);
+            speed.push_back(r.work > 0 ? r.game / r.work : 0);
+        }
+        std::printf("%-22s %9s %9.2f %9.0f\n", fs::path(file).stem().c_str(), r.outcome.c_str(), r.game,
+                    Median(speed));
+        slowest = std::min(slowest, Median(speed));
+    }
+    std::printf("slowest recording %.0f times real time in this process (goal at least 1000)\n", slowest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,5 +290,8 @@ int main(int argc, char** argv) {
     StartUp(runs * 2 + 1, false);
     if (std::getenv("DISPLAY")) StartUp(runs, true);
     Levels(runs);
+    // The game's own log would drown the table.
+    engine::log::SetTestSink([](engine::log::Level, const std::string&, void*) {}, nullptr);
+    LevelsInProcess(runs);
     return 0;
 }

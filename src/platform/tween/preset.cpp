@@ -1,5 +1,8 @@
 #include "platform/tween/preset.h"
 
+#include <nlohmann/json.hpp>
+
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
