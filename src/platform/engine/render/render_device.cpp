@@ -211,7 +211,29 @@ ImageEntry* RenderDevice::FindImage(const std::string& resourcePath) {
     return e;
 }
 
-SDL_Texture* RenderDevice::Rasterise(ImageEntry& image, int side, int& outW, int& outH) {
+namespace {
+// Whether every pixel of a 32-bit surface with alpha is opaque.
+bool AllOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (surface->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    const Uint32 mask = surface->format->Amask;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                            static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return opaque;
+}
+}  // namespace
+
+SDL_Texture* RenderDevice::Rasterise(ImageEntry& image, int side, int& outW, int& outH, bool* opaque) {
     SDL_Surface* surface = nullptr;
     if (image.svg) {
         SDL_RWops* rw = SDL_RWFromConstMem(image.svgData.data(), static_cast<int>(image.svgData.size()));
@@ -222,6 +244,7 @@ SDL_Texture* RenderDevice::Rasterise(ImageEntry& image, int side, int& outW, int
         surface = IMG_Load(image.file.c_str());
     }
     if (!surface) return nullptr;
+    if (opaque) *opaque = AllOpaque(surface);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     outW = surface->w;
     outH = surface->h;
@@ -241,12 +264,19 @@ Texture* RenderDevice::GetTexture(const std::string& resourcePath, int pixelW, i
     if (pixelW > 0 || pixelH > 0)
         scale = std::max(pixelW > 0 ? pixelW / static_cast<float>(e->sourceWidth) : 0.0f,
                          pixelH > 0 ? pixelH / static_cast<float>(e->sourceHeight) : 0.0f);
-    int side = std::min(RasterSide(longest * scale), maxTextureSide_);
-    auto it = e->rasters.find(side);
+    // A picture that covers the whole view (a background) is rasterised at
+    // exactly the size it is shown, so that drawing it is a plain copy of
+    // its pixels; every other picture at its size step.
+    bool coversView = !clips_.empty() && pixelW >= clips_.front().w && pixelH >= clips_.front().h;
+    int side = coversView ? static_cast<int>(std::ceil(longest * scale)) : RasterSide(longest * scale);
+    side = std::min(side, maxTextureSide_);
+    int key = coversView ? -side : side;
+    auto it = e->rasters.find(key);
     if (it != e->rasters.end()) return it->second.get();
 
     int w = 0, h = 0;
-    SDL_Texture* t = Rasterise(*e, side, w, h);
+    bool opaque = false;
+    SDL_Texture* t = Rasterise(*e, side, w, h, &opaque);
     if (!t) {
         log::Warning("texture \"{}\": cannot rasterise at {} pixels: {}", resourcePath, side, SDL_GetError());
         e->file.clear();
@@ -258,8 +288,9 @@ Texture* RenderDevice::GetTexture(const std::string& resourcePath, int pixelW, i
     tex->sourceHeight_ = e->sourceHeight;
     tex->device_->image = e;
     tex->device_->rasterSide = side;
+    tex->device_->opaque = opaque;
     Texture* raw = tex.get();
-    e->rasters.emplace(side, std::move(tex));
+    e->rasters.emplace(key, std::move(tex));
     return raw;
 }
 
@@ -499,7 +530,11 @@ void RenderDevice::Copy(Texture& texture, const Affine2& m, Color tint, UvRect u
     SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
+    // An opaque picture drawn untinted covers what is behind: no blending.
+    bool cover = texture.device_->opaque && c.a == 255 && angle == 0;
+    if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++stats_.drawCalls;
     stats_.triangles += 2;
 }
