@@ -87,3 +87,50 @@ TEST_F(PictureSize, PngLargerThanATextureIsRefusedBeforeDecoding) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace render_test;
+
+class ExactRaster : public RenderTest {
+protected:
+    // The texture a picture asked for at w x h gets while drawing into a 100 x 100 target.
+    Texture* AskedWhileDrawing(const std::string& sprite, int w, int h) {
+        auto target = renderer->context().CreateRenderTexture(100, 100);
+        Texture* got = nullptr;
+        renderer->RenderInto(*target, Affine2{}, 1, kBlack,
+                             [&](RenderContext& ctx) { got = ctx.GetTexture(sprite, w, h); });
+        return got;
+    }
+};
+
+TEST_F(ExactRaster, PictureCoveringTheViewIsRasterisedAtExactlyItsSize) {
+    Texture* covering = AskedWhileDrawing("Test/red", 100, 100);
+    ASSERT_NE(covering, nullptr);
+    EXPECT_EQ(covering->width(), 100);
+    // Smaller than the view, or asked outside a pass: the size steps.
+    EXPECT_EQ(AskedWhileDrawing("Test/red", 60, 60)->width(), 64);
+    EXPECT_EQ(renderer->context().GetTexture("Test/red", 100, 100)->width(), 128);
+}
+
+TEST_F(ExactRaster, PictureWhoseSizeKeepsChangingFallsBackOnTheSteps) {
+    EXPECT_EQ(AskedWhileDrawing("Test/white", 100, 100)->width(), 100);
+    EXPECT_EQ(AskedWhileDrawing("Test/white", 110, 110)->width(), 110);
+    EXPECT_EQ(AskedWhileDrawing("Test/white", 120, 120)->width(), 128);
+    EXPECT_EQ(AskedWhileDrawing("Test/white", 100, 100)->width(), 100);
+}
+
+TEST_F(ExactRaster, OpaqueBackgroundCoversWhatIsBehindAndATintStillBlends) {
+    auto* back = CreateObject("back")->AddComponent<SpriteRenderer>();
+    back->SetSprite("Test/white");
+    back->SetSize({30, 30});  // far beyond the view
+    Image plain = renderer->Capture();
+    EXPECT_TRUE(Near(ColorAt(plain, {0, 0}), kWhite));
+    back->SetColor({1, 1, 1, 0.5f});
+    Image tinted = renderer->Capture();
+    // Half white over the camera's blue.
+    EXPECT_TRUE(Near(ColorAt(tinted, {0, 0}), {0.5f, 0.5f, 1, 1}, 0.05f)) << Describe(ColorAt(tinted, {0, 0}));
+}
+
+}  // namespace

@@ -267,9 +267,14 @@ Texture* RenderDevice::GetTexture(const std::string& resourcePath, int pixelW, i
     // A picture that covers the whole view (a background) is rasterised at
     // exactly the size it is shown, so that drawing it is a plain copy of
     // its pixels; every other picture at its size step.
+    // A picture whose size keeps changing (a zoom) falls back on the steps
+    // once it has two exact rasters.
     bool coversView = !clips_.empty() && pixelW >= clips_.front().w && pixelH >= clips_.front().h;
-    int side = coversView ? static_cast<int>(std::ceil(longest * scale)) : RasterSide(longest * scale);
-    side = std::min(side, maxTextureSide_);
+    int exactSide = std::min(static_cast<int>(std::ceil(longest * scale)), maxTextureSide_);
+    if (coversView && !e->rasters.count(-exactSide) &&
+        std::count_if(e->rasters.begin(), e->rasters.end(), [](const auto& r) { return r.first < 0; }) >= 2)
+        coversView = false;
+    int side = coversView ? exactSide : std::min(RasterSide(longest * scale), maxTextureSide_);
     int key = coversView ? -side : side;
     auto it = e->rasters.find(key);
     if (it != e->rasters.end()) return it->second.get();
