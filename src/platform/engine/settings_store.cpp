@@ -45,7 +45,10 @@ std::string OneLine(const std::string& report) {
     }
     const std::string header = "*** in database main ***; ";
     if (out.rfind(header, 0) == 0) out.erase(0, header.size());
-    if (out.size() > kLongest) out = out.substr(0, kLongest) + "...";
+    if (out.size() > kLongest) {
+        out.resize(kLongest);
+        out += "...";
+    }
     return out;
 }
 
