@@ -85,15 +85,19 @@ void Engine::Frame(float unscaledDt) {
     scene_.LateUpdate();
     scene_.FlushDestroyed();
     const double drawStart = SteadySeconds();
+    const double waitedBeforeDrawing = timing_.waiting;
     ForEachSubsystem(ordered_, [&](Subsystem* s) { s->Render(physicsAlpha); });
     const double drawEnd = SteadySeconds();
+    const double waitedDrawing = timing_.waiting - waitedBeforeDrawing;
     ForEachSubsystem(ordered_, [](Subsystem* s) { s->EndFrame(); });
-    // Showing the frame (vsync) was counted as waiting while it was drawn.
-    timing_.drawing = std::max(0.0, drawEnd - drawStart - timing_.waiting);
+    // Waits inside a phase (showing the frame, a file read ahead on a worker
+    // thread) count as waiting, not as the phase's work.
+    timing_.drawing = std::max(0.0, drawEnd - drawStart - waitedDrawing);
     timing_.physics = physics;
     timing_.end = SteadySeconds();
     timing_.length = unscaledDt;
-    timing_.logic = std::max(0.0, (timing_.end - frameStart) - (drawEnd - drawStart) - physics);
+    timing_.logic = std::max(0.0, (timing_.end - frameStart) - (drawEnd - drawStart) - physics -
+                                      (timing_.waiting - waitedDrawing));
     timingPending_ = true;
 }
 

@@ -12,7 +12,7 @@ struct FrameTiming {
     double logic = 0;    // components, routines, tweens, UI events, deferred destroys
     double physics = 0;  // the physics steps of the frame
     double drawing = 0;  // building and drawing the frame
-    double waiting = 0;  // showing it (vsync) and sleeping to keep the frame rate
+    double waiting = 0;  // showing it (vsync), sleeping to keep the frame rate, waiting for a worker
     double end = 0;      // when its work ended, steady-clock seconds (CLOCK_MONOTONIC)
     double length = 0;   // the frame's length on the game's clock (unscaled)
     // What the main thread spent working on the frame.

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/engine.h"
+#include "platform/engine/frame_timing.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/type_registry.h"
@@ -440,7 +442,10 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePa
     if (auto it = c.find(key); it != c.end()) return it->second;
     DataPtr data;
     if (auto p = pending().find(key); p != pending().end()) {
+        // Read ahead and perhaps not done yet: the time spent here is waiting.
+        const double before = engine::SteadySeconds();
         data = p->second.get();
+        if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(engine::SteadySeconds() - before);
         pending().erase(p);
     } else {
         data = ReadSkeletonFile(key);
