@@ -8,6 +8,7 @@
 #include "gameplay/hand_controller.h"
 #include "gameplay/level.h"
 #include "gameplay/player_controller.h"
+#include "platform/engine/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input/input.h"
 
@@ -45,6 +46,9 @@ bool OpenSolverData(std::string* error) {
     }
     g_dataDir = pattern;
     std::atexit(RemoveDataDir);
+    // One mixer for the whole search: each play's own audio then keeps its
+    // sources' states without opening and closing a device every time.
+    static engine::Audio mixer;
     GameSetup setup;
     setup.dataDir = g_dataDir.string();
     return OpenGameData(setup, error);

@@ -34,7 +34,7 @@ std::string ReportTable(const std::vector<ReportRow>& rows) {
     char buf[512];
     for (const auto& row : rows) {
         const SearchResult& r = row.result;
-        std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d/%d | %d/%d | %s | %d | %d | %.1f | %.1f |\n", row.level,
+        std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d/%d | %d/%d | %s | %d | %d | %.2f | %.1f |\n", row.level,
                       r.title.c_str(), Verdict(r.verdict), Drags(r), r.firstMovesLost, r.firstMoves, r.decoys, r.nodes,
                       r.moving ? (std::to_string(static_cast<int>(r.timingWindow * 100 + 0.5)) + "%").c_str() : "-",
                       r.states, r.plays, r.seconds, r.score);
