@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "gameplay/game_controller.h"
+#include "gameplay/level_file.h"
 #include "platform/engine/resources.h"
 #include "shell/state/local_store.h"
 
@@ -40,6 +42,19 @@ bool ResolveLevel(const std::string& arg, LevelTarget& target, std::string& erro
         }
         return true;
     }
-    error = "\"" + arg + "\" is not a level number, and level files are not read yet";
-    return false;
+    // A level file, loaded and checked as `handhold --level-file` does, and
+    // played as the level its name gives (level_13.json: 13), else level 1.
+    std::string why;
+    auto asset = LoadLevelFile(arg, &why);
+    if (!asset) {
+        error = why.empty() ? "cannot read the level file " + arg : why;
+        return false;
+    }
+    int number = LevelNumberOfFile(arg).value_or(1);
+    GameController::levelFile = asset;
+    GameController::levelFileLevel = number;
+    target.setup.level = number;
+    target.name = arg;
+    target.templateFile = arg;
+    return true;
 }
