@@ -149,8 +149,9 @@ std::vector<Move> Candidates(LevelRun& run, const Context& cx) {
         }
         if (!cx.falls) continue;
         Vec2 from = Pos(hand);
-        for (int k = 0; k < 8; ++k) {
-            float a = static_cast<float>(k) * 3.14159265f / 4;
+        // Downward first: of two wins as short, the plainer let-go is found first.
+        for (int deg : {270, 315, 225, 0, 180, 45, 135, 90}) {
+            float a = static_cast<float>(deg) * 3.14159265f / 180;
             Vec2 p = ClampToDragBox(from + Vec2(std::cos(a), std::sin(a)) * kLetGoDistance);
             if (Vec2::Distance(p, o) > HandController::kReach) continue;
             // A point where the hand would land on a node is a drag, not a let-go.
