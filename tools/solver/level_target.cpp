@@ -29,8 +29,12 @@ bool ShippedLevel(int number, LevelTarget& target) {
     return true;
 }
 
-bool ResolveLevel(const std::string& arg, LevelTarget& target, std::string& error) {
+bool ResolveLevel(const std::string& arg, std::optional<int> asLevel, LevelTarget& target, std::string& error) {
     if (AllDigits(arg)) {
+        if (asLevel) {
+            error = "--level goes with a level file";
+            return false;
+        }
         long n = std::strtol(arg.c_str(), nullptr, 10);
         if (n < 1 || n > LocalStore::TotalLevel) {
             error = "a level number is 1 to " + std::to_string(LocalStore::TotalLevel) + ", not " + arg;
@@ -50,7 +54,7 @@ bool ResolveLevel(const std::string& arg, LevelTarget& target, std::string& erro
         error = why.empty() ? "cannot read the level file " + arg : why;
         return false;
     }
-    int number = LevelNumberOfFile(arg).value_or(1);
+    int number = asLevel ? *asLevel : LevelNumberOfFile(arg).value_or(1);
     GameController::levelFile = asset;
     GameController::levelFileLevel = number;
     target.setup.level = number;

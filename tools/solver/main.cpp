@@ -1,7 +1,7 @@
 // handhold-solve: is a level winnable, and how? It plays the real game
 // headless, move by move, and prints the shortest win it finds.
 //
-//   handhold-solve N | PATH [--out FILE] [--write-hints] [--max-states N] [--max-seconds S]
+//   handhold-solve N | PATH [--level N] [--out FILE] [--write-hints] [--max-states N] [--max-seconds S]
 //   handhold-solve --report [--levels A-B] [--plot FILE.png] [--table FILE.md]
 //
 // Exit status: 0 a win was found; 1 the search ran out of moves without one;
@@ -29,6 +29,7 @@ namespace {
 const char* kUsage =
     "Usage: handhold-solve LEVEL [options]      LEVEL: a level number (1 to 80) or a level file\n"
     "       handhold-solve --report [options]\n"
+    "  --level N           play a level file as level N (default: the N of level_N.json, else 1)\n"
     "  --out FILE          write the win as recorded input (play it with handhold --input FILE)\n"
     "  --write-hints       write the level's hint lines from the win's drags into its template\n"
     "  --max-states N      explore at most N positions (default 4000)\n"
@@ -44,6 +45,7 @@ struct Args {
     std::string out, table, plot;
     bool report = false, writeHints = false, help = false;
     int from = 1, to = LocalStore::TotalLevel;
+    std::optional<int> asLevel;  // a level file played as this level
     SearchLimits limits;
 };
 
@@ -91,6 +93,12 @@ std::optional<Args> Parse(int argc, char** argv, std::string& error) {
             double d = std::strtod(v, &end);
             if (*end || !(d > 0) || d > 1e6) return error = "--max-seconds needs a number of seconds above 0", std::nullopt;
             a.limits.maxSeconds = d;
+        } else if (s == "--level") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (!ParseInt(v, 1, LocalStore::TotalLevel, n))
+                return error = "--level needs a level number from 1 to 80, not \"" + std::string(v) + "\"", std::nullopt;
+            a.asLevel = static_cast<int>(n);
         } else if (s == "--levels") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -117,6 +125,7 @@ std::optional<Args> Parse(int argc, char** argv, std::string& error) {
     if (!a.help && !a.report && a.level.empty()) return error = "which level? (see --help)", std::nullopt;
     if (a.report && !a.level.empty()) return error = "--report solves every level; leave out the level", std::nullopt;
     if (!a.report && (!a.table.empty() || !a.plot.empty())) return error = "--table and --plot go with --report", std::nullopt;
+    if (a.report && (a.writeHints || !a.out.empty())) return error = "--out and --write-hints go with one level", std::nullopt;
     return a;
 }
 
@@ -139,7 +148,7 @@ bool WriteSolution(const std::string& file, const std::vector<InputEvent>& event
 int SolveOne(const Args& a) {
     LevelTarget target;
     std::string error;
-    if (!ResolveLevel(a.level, target, error)) {
+    if (!ResolveLevel(a.level, a.asLevel, target, error)) {
         std::fprintf(stderr, "handhold-solve: %s\n", error.c_str());
         return 2;
     }
