@@ -32,6 +32,9 @@ const char* kUsage =
     "  --level N           play a level file as level N (default: the N of level_N.json, else 1)\n"
     "  --out FILE          write the win as recorded input (play it with handhold --input FILE)\n"
     "  --write-hints       write the level's hint lines from the win's drags into its template\n"
+    "                      (the plainest win, unless --route says otherwise)\n"
+    "  --route R           shortest (the fewest moves; the default) or plainest (short reaches,\n"
+    "                      no rest in the warning zone, let-goes downward)\n"
     "  --max-states N      explore at most N positions (default 4000)\n"
     "  --max-seconds S     search for at most S seconds (default 300)\n"
     "  --report            solve every level there is and print the difficulty table\n"
@@ -46,6 +49,7 @@ struct Args {
     bool report = false, writeHints = false, help = false;
     int from = 1, to = LocalStore::TotalLevel;
     std::optional<int> asLevel;  // a level file played as this level
+    std::optional<Route> route;
     SearchLimits limits;
 };
 
@@ -93,6 +97,13 @@ std::optional<Args> Parse(int argc, char** argv, std::string& error) {
             double d = std::strtod(v, &end);
             if (*end || !(d > 0) || d > 1e6) return error = "--max-seconds needs a number of seconds above 0", std::nullopt;
             a.limits.maxSeconds = d;
+        } else if (s == "--route") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            std::string r = v;
+            if (r != "shortest" && r != "plainest")
+                return error = "--route is shortest or plainest, not \"" + r + "\"", std::nullopt;
+            a.route = r == "shortest" ? Route::Shortest : Route::Comfortable;
         } else if (s == "--level") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -152,14 +163,17 @@ int SolveOne(const Args& a) {
         std::fprintf(stderr, "handhold-solve: %s\n", error.c_str());
         return 2;
     }
-    SearchResult r = Solve(target.setup, a.limits);
+    SearchLimits limits = a.limits;
+    limits.route = a.route.value_or(a.writeHints ? Route::Comfortable : Route::Shortest);
+    SearchResult r = Solve(target.setup, limits);
     if (r.verdict == SearchResult::Verdict::Broken) {
         std::fprintf(stderr, "handhold-solve: %s: %s\n", target.name.c_str(), r.error.c_str());
         return 2;
     }
     std::printf("%s %s\n", target.name.c_str(), VerdictText(r.verdict));
     if (r.verdict == SearchResult::Verdict::Win) {
-        std::printf("shortest win: %zu moves, outcome at %.2f s of level time\n", r.solution.size(), r.winTime);
+        std::printf("%s win: %zu moves, outcome at %.2f s of level time\n",
+                    limits.route == Route::Shortest ? "shortest" : "plainest", r.solution.size(), r.winTime);
         for (size_t i = 0; i < r.solution.size(); ++i)
             std::printf("  %zu. %s\n", i + 1, r.solution[i].move.Describe().c_str());
     }

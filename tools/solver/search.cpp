@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <deque>
+#include <queue>
+#include <unordered_map>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -185,6 +186,7 @@ struct Played {
     std::vector<Move> candidates;
     PlayedMove played;
     double outcomeTime = 0;
+    double restStretch = 0;  // the hands' distance at rest
     std::vector<InputEvent> events;
 };
 
@@ -265,10 +267,28 @@ Played PlayMove(LevelRun& run, const Move& m, const Context& cx, bool wantCandid
     }
     r.end = Played::End::Rest;
     r.frame = run.frames();
+    if (run.hand(0) && run.hand(1)) r.restStretch = Vec2::Distance(Pos(run.hand(0)), Pos(run.hand(1)));
     r.key = Key(run);
     if (wantCandidates) r.candidates = Candidates(run, cx);
     r.events = run.events();
     return r;
+}
+
+// What a move adds to the way's cost. Shortest: one a move. Comfortable: long
+// reaches, rests in the warning zone and let-goes that are not downward cost
+// more, so that the way a hint shows is the plain one.
+double MoveCost(Route route, const Move& m, Vec2 from, const Played& p) {
+    if (route == Route::Shortest) return 1;
+    if (m.kind == Move::Kind::Wait) return 0.2;
+    double cost = 1;
+    Vec2 to = p.played.path.empty() ? from : p.played.path.back();
+    double length = 0;
+    for (size_t i = 1; i < p.played.path.size(); ++i) length += Vec2::Distance(p.played.path[i - 1], p.played.path[i]);
+    cost += 0.4 * std::max(0.0, length - 3.5);
+    if (p.end == Played::End::Rest && p.restStretch > Level::kRestNormal) cost += 2;
+    if (m.kind == Move::Kind::LetGo && to.y > from.y + 0.1f) cost += 1.5;
+    if (m.bend != 0) cost += 0.5;
+    return cost;
 }
 
 struct Position {
@@ -300,7 +320,7 @@ bool WinsWithDelay(const Context& cx, const std::vector<InputEvent>& prefix, lon
     return false;
 }
 
-void Measure(SearchResult& r, const Context& cx, const Position& start, const Position& last, int movesTried) {
+void Measure(SearchResult& r, const Context& cx, const Position& last, int movesTried) {
     std::vector<bool> used(r.nodes, false);
     for (const auto& pm : r.solution)
         if (pm.move.kind == Move::Kind::Drag && pm.move.node >= 0 && pm.move.node < r.nodes) used[pm.move.node] = true;
@@ -330,7 +350,6 @@ void Measure(SearchResult& r, const Context& cx, const Position& start, const Po
         }
         r.timingWindow = window;
     }
-    (void)start;
     int drags = 0;
     for (const auto& pm : r.solution)
         if (pm.move.kind != Move::Kind::Wait) ++drags;
@@ -388,17 +407,31 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
     }
     r.moving = cx.moving;
 
-    std::unordered_set<uint64_t> seen{rootKey};
-    std::deque<Position> queue;
-    queue.push_back(std::move(root));
+    // Positions by the cost of their way there; among equal costs, the first found.
+    struct Entry {
+        double cost;
+        long order;
+        bool operator<(const Entry& o) const { return cost != o.cost ? cost > o.cost : order > o.order; }
+    };
+    std::vector<Position> positions;
+    std::priority_queue<Entry> queue;
+    std::unordered_map<uint64_t, double> bestCost{{rootKey, 0}};
+    positions.push_back(std::move(root));
+    queue.push({0, 0});
     int movesTried = 0;
     bool atStart = true;
-    while (!queue.empty()) {
-        Position pos = std::move(queue.front());
-        queue.pop_front();
+    // The best win so far, and the position and move that reached it.
+    double winCost = 1e300;
+    Position winner;
+    Played winning;
+    while (!queue.empty() && queue.top().cost < winCost) {
+        Entry entry = queue.top();
+        queue.pop();
+        Position pos = std::move(positions[entry.order]);
         ++r.states;
         for (size_t c = 0; c < pos.candidates.size(); ++c) {
             if (r.states > limits.maxStates || Elapsed(started) > limits.maxSeconds) {
+                if (winCost < 1e300) break;
                 r.verdict = SearchResult::Verdict::GaveUp;
                 r.seconds = Elapsed(started);
                 return r;
@@ -407,25 +440,13 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
             LevelRun run(setup);
             run.Append(pos.events);
             if (!run.ok() || !run.RunTo(pos.frame)) continue;
+            Vec2 from = m.kind == Move::Kind::Wait ? Vec2() : Pos(run.hand(m.hand));
             Played p = PlayMove(run, m, cx);
             ++movesTried;
             ++r.plays;
             if (atStart && m.bend == 0) {
                 ++r.firstMoves;
                 if (p.end == Played::End::Lose) ++r.firstMovesLost;
-            }
-            if (p.end == Played::End::Win) {
-                Position last = pos;
-                last.moves.push_back(p.played);
-                last.moveFrames.push_back(pos.frame);
-                last.moveEvents.push_back(pos.events.size());
-                r.verdict = SearchResult::Verdict::Win;
-                r.solution = last.moves;
-                r.events = p.events;
-                r.winTime = p.outcomeTime;
-                Measure(r, cx, pos, last, movesTried);
-                r.seconds = Elapsed(started);
-                return r;
             }
             if (p.end == Played::End::Lose) {
                 // A straight drag that loses may pass a trap: try it bent round either side.
@@ -437,7 +458,20 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
                     }
                 continue;
             }
-            if (!seen.insert(p.key).second) continue;
+            double cost = entry.cost + MoveCost(limits.route, m, from, p);
+            if (p.end == Played::End::Win) {
+                if (cost < winCost) {
+                    winCost = cost;
+                    winner = pos;
+                    winning = std::move(p);
+                }
+                // The fewest moves: the first win found is the one.
+                if (limits.route == Route::Shortest) break;
+                continue;
+            }
+            auto known = bestCost.find(p.key);
+            if (known != bestCost.end() && known->second <= cost) continue;
+            bestCost[p.key] = cost;
             Position next;
             next.events = std::move(p.events);
             next.frame = p.frame;
@@ -448,9 +482,24 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
             next.moveEvents = pos.moveEvents;
             next.moveEvents.push_back(pos.events.size());
             next.candidates = std::move(p.candidates);
-            queue.push_back(std::move(next));
+            positions.push_back(std::move(next));
+            queue.push({cost, static_cast<long>(positions.size() - 1)});
         }
         atStart = false;
+        if (limits.route == Route::Shortest && winCost < 1e300) break;
+    }
+    if (winCost < 1e300) {
+        Position last = winner;
+        last.moves.push_back(winning.played);
+        last.moveFrames.push_back(winner.frame);
+        last.moveEvents.push_back(winner.events.size());
+        r.verdict = SearchResult::Verdict::Win;
+        r.solution = last.moves;
+        r.events = winning.events;
+        r.winTime = winning.outcomeTime;
+        Measure(r, cx, last, movesTried);
+        r.seconds = Elapsed(started);
+        return r;
     }
     r.verdict = SearchResult::Verdict::NoWin;
     r.seconds = Elapsed(started);

@@ -29,9 +29,14 @@ struct PlayedMove {
     std::vector<engine::Vec2> path;  // from the hand's node to the release point
 };
 
+// Which win is wanted: the fewest moves, or the plainest way (short reaches,
+// no rest in the warning zone, let-goes downward), which hint lines show.
+enum class Route { Shortest, Comfortable };
+
 struct SearchLimits {
     int maxStates = 4000;
     double maxSeconds = 300;
+    Route route = Route::Shortest;
 };
 
 struct SearchResult {
