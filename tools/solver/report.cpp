@@ -28,15 +28,17 @@ int Drags(const SearchResult& r) {
 
 std::string ReportTable(const std::vector<ReportRow>& rows) {
     std::string out =
-        "| level | title | result | moves | first moves lost | decoy nodes | timing window | positions | plays | seconds | "
-        "difficulty |\n"
-        "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        "| level | title | result | moves | first moves lost | decoy nodes | let-go points that win | timing window | "
+        "positions | plays | seconds | difficulty |\n"
+        "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     char buf[512];
     for (const auto& row : rows) {
         const SearchResult& r = row.result;
-        std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d/%d | %d/%d | %s | %d | %d | %.2f | %.1f |\n", row.level,
-                      r.title.c_str(), Verdict(r.verdict), Drags(r), r.firstMovesLost, r.firstMoves, r.decoys, r.nodes,
-                      r.moving ? (std::to_string(static_cast<int>(r.timingWindow * 100 + 0.5)) + "%").c_str() : "-",
+        std::string letGo = r.letGoPoints ? std::to_string(r.letGoWins) + "/" + std::to_string(r.letGoPoints) : "-";
+        std::string timing = r.moving ? std::to_string(static_cast<int>(r.timingWindow * 100 + 0.5)) + "%" : "-";
+        std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d/%d | %d/%d | %s | %s | %d | %d | %.2f | %.1f |\n",
+                      row.level, r.title.c_str(), Verdict(r.verdict), Drags(r), r.firstMovesLost, r.firstMoves, r.decoys,
+                      r.nodes, letGo.c_str(), timing.c_str(),
                       r.states, r.plays, r.seconds, r.score);
         out += buf;
     }

@@ -350,11 +350,34 @@ void Measure(SearchResult& r, const Context& cx, const Position& last, int moves
         }
         r.timingWindow = window;
     }
+    if (!last.moves.empty() && last.moves.back().move.kind == Move::Kind::LetGo) {
+        // How many of the let-go points of the last position win: a fall that
+        // wins from one point only asks for a precise release.
+        long frame = last.moveFrames.back();
+        std::vector<InputEvent> prefix(r.events.begin(), r.events.begin() + last.moveEvents.back());
+        std::vector<Move> letGos;
+        {
+            LevelRun run(cx.setup);
+            run.Append(prefix);
+            if (run.RunTo(frame))
+                for (const Move& m : Candidates(run, cx))
+                    if (m.kind == Move::Kind::LetGo) letGos.push_back(m);
+        }
+        for (const Move& m : letGos) {
+            LevelRun run(cx.setup);
+            run.Append(prefix);
+            if (!run.RunTo(frame)) continue;
+            ++r.letGoPoints;
+            if (PlayMove(run, m, cx, false).end == Played::End::Win) ++r.letGoWins;
+        }
+    }
     int drags = 0;
     for (const auto& pm : r.solution)
         if (pm.move.kind != Move::Kind::Wait) ++drags;
     double lostShare = r.firstMoves ? static_cast<double>(r.firstMovesLost) / r.firstMoves : 0;
-    r.score = drags + 0.5 * r.decoys + 3 * lostShare + 0.5 * std::log2(1.0 + r.states) + 4 * (1 - r.timingWindow);
+    double letGoShare = r.letGoPoints ? static_cast<double>(r.letGoWins) / r.letGoPoints : 1;
+    r.score = drags + 0.5 * r.decoys + 3 * lostShare + 0.5 * std::log2(1.0 + r.states) + 4 * (1 - r.timingWindow) +
+              2 * (1 - letGoShare);
 }
 
 }  // namespace

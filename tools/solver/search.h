@@ -58,6 +58,8 @@ struct SearchResult {
     double branching = 0;     // moves tried per position, on average
     bool moving = false;      // something in the level moves on its own
     double timingWindow = 1;  // share of small delays of each move that still win (1 when timing does not matter)
+    int letGoPoints = 0;      // a win by a fall: the let-go points of its last position
+    int letGoWins = 0;        // of those, the ones that win
     double score = 0;         // the difficulty, from the measures above
 };
 
