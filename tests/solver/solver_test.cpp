@@ -59,18 +59,32 @@ TEST_P(SolvedLevel, WinIsFoundAndReplays) {
 INSTANTIATE_TEST_SUITE_P(Shipped, SolvedLevel, ::testing::ValuesIn(ShippedLevels()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
-TEST(Solver, LevelFileWinReplaysThroughLevelFile) {
+// Level files the solver wins, and a move its win must hold: two plain drags;
+// a wait for a finish node that rises into reach and falls away again.
+struct FileCase {
+    const char* file;
+    const char* mustHold;
+};
+
+class SolvedFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(SolvedFile, WinReplaysThroughLevelFile) {
     TempDir dir;
-    std::string level = std::string(HANDHOLD_TEST_FIXTURES) + "/assets/Levels/level_80.json";
+    std::string level = std::string(HANDHOLD_TEST_FIXTURES) + "/" + GetParam().file;
     std::string win = dir / "win.jsonl";
     CommandResult solved = RunCommand(Solve(Quote(level) + " --out " + Quote(win)));
     ASSERT_EQ(solved.code, 0) << solved.out;
     EXPECT_NE(solved.out.find("can be won"), std::string::npos) << solved.out;
     EXPECT_NE(solved.out.find("explored "), std::string::npos) << solved.out;
+    EXPECT_NE(solved.out.find(GetParam().mustHold), std::string::npos) << solved.out;
     CommandResult replay = RunCommand(std::string(HANDHOLD_EXE) + " --headless --level-file " + Quote(level) +
                                       " --input " + Quote(win) + " --data-dir " + Quote(dir.path().string()));
     EXPECT_EQ(replay.lastLine().rfind("outcome win ", 0), 0u) << replay.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SolvedFile,
+                         ::testing::Values(FileCase{"assets/Levels/level_80.json", "right hand to node 3"},
+                                           FileCase{"levels/rising_goal.json", "wait "}));
 
 TEST(Solver, LevelWithoutAWinExitsWithOne) {
     TempDir dir;

@@ -178,6 +178,13 @@ int SolveOne(const Args& a) {
             std::printf("  %zu. %s\n", i + 1, r.solution[i].move.Describe().c_str());
     }
     std::printf("explored %d positions, played %d moves in %.2f s\n", r.states, r.plays, r.seconds);
+    if (r.verdict == SearchResult::Verdict::Win) {
+        std::printf("difficulty %.1f: %d of %d first moves lose, %d of %d nodes are decoys", r.score, r.firstMovesLost,
+                    r.firstMoves, r.decoys, r.nodes);
+        if (r.letGoPoints) std::printf(", %d of %d let-go points win", r.letGoWins, r.letGoPoints);
+        if (r.moving) std::printf(", timing window %d%%", static_cast<int>(r.timingWindow * 100 + 0.5));
+        std::printf("\n");
+    }
     if (r.verdict != SearchResult::Verdict::Win) return r.verdict == SearchResult::Verdict::NoWin ? 1 : 3;
 
     double t = 0;
