@@ -129,6 +129,8 @@ struct Context {
 std::vector<Move> Candidates(LevelRun& run, const Context& cx) {
     std::vector<Move> out;
     Level* lv = run.level();
+    bool itemsWaiting = false;
+    for (auto& item : lv->items) itemsWaiting = itemsWaiting || (item && item->isActivated);
     for (int h = 0; h < 2; ++h) {
         HandController* hand = run.hand(h);
         HandController* other = run.hand(1 - h);
@@ -147,6 +149,12 @@ std::vector<Move> Candidates(LevelRun& run, const Context& cx) {
             m.hand = h;
             m.node = static_cast<int>(i);
             out.push_back(m);
+            // A pickup still waits: the body's way matters, so bent drags are tried too.
+            if (itemsWaiting)
+                for (int side : {-1, 1}) {
+                    m.bend = side;
+                    out.push_back(m);
+                }
         }
         if (!cx.falls) continue;
         Vec2 from = Pos(hand);
@@ -473,7 +481,10 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
             }
             if (p.end == Played::End::Lose) {
                 // A straight drag that loses may pass a trap: try it bent round either side.
-                if (m.kind == Move::Kind::Drag && m.bend == 0)
+                if (m.kind == Move::Kind::Drag && m.bend == 0 &&
+                    std::none_of(pos.candidates.begin(), pos.candidates.end(), [&](const Move& o) {
+                        return o.kind == m.kind && o.hand == m.hand && o.node == m.node && o.bend != 0;
+                    }))
                     for (int side : {-1, 1}) {
                         Move bent = m;
                         bent.bend = side;
