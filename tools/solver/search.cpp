@@ -16,6 +16,7 @@
 #include "gameplay/node.h"
 #include "gameplay/player_controller.h"
 #include "level_objects/pickups/items.h"
+#include "level_objects/traps/trap.h"
 #include "level_run.h"
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/physics/rigidbody2d.h"
@@ -41,6 +42,8 @@ constexpr int kOutcomeMaxFrames = 600;
 constexpr float kLetGoDistance = 2.0f;
 // How often the start is watched for things that move on their own.
 constexpr int kWatchFrames = 240, kWatchEvery = 10;
+// At every rest, frames watched for anything still moving.
+constexpr int kMotionFrames = 6;
 // Delays of a move tried when timing matters, in frames.
 constexpr int kDelays[] = {3, 6, 9, 12, 18, 24, 30, 45, 60};
 
@@ -64,25 +67,29 @@ void Mix(uint64_t& h, int64_t v) {
 
 // Where everything that can touch the character is: nodes, pickups, and
 // whatever has a body or a collider, coarsely, with whether it is there.
-void MixSignature(uint64_t& h, const engine::GameObject* o) {
+// `perUnit` steps a unit and `perTurn` steps a full turn: coarse for telling
+// positions apart, fine for seeing whether anything moves.
+void MixSignature(uint64_t& h, const engine::GameObject* o, float perUnit, float perTurn) {
     if (o->GetComponent<PlayerController>() || o->GetComponent<HandTutorial>()) return;
     bool counts = o->GetComponent<engine::Rigidbody2D>() || o->GetComponent<engine::Collider2D>() ||
                   o->GetComponent<Node>() || o->GetComponent<Items>();
     if (counts) {
         Vec2 p = o->transform().position().xy();
-        Mix(h, std::lround(p.x * 2));
-        Mix(h, std::lround(p.y * 2));
-        Mix(h, std::lround(o->transform().rotation() / 30));
+        Mix(h, std::lround(p.x * perUnit));
+        Mix(h, std::lround(p.y * perUnit));
+        Mix(h, std::lround(o->transform().rotation() * perTurn / 360));
         Mix(h, o->activeInHierarchy());
     }
-    for (const auto& child : o->children()) MixSignature(h, child.get());
+    for (const auto& child : o->children()) MixSignature(h, child.get(), perUnit, perTurn);
 }
 
-uint64_t Signature(LevelRun& run) {
+uint64_t Signature(LevelRun& run, float perUnit = 2, float perTurn = 12) {
     uint64_t h = 1;
-    if (Level* lv = run.level()) MixSignature(h, lv->gameObject());
+    if (Level* lv = run.level()) MixSignature(h, lv->gameObject(), perUnit, perTurn);
     return h;
 }
+
+uint64_t MotionSignature(LevelRun& run) { return Signature(run, 50, 360); }
 
 // The position at rest: which node each hand holds, which pickups wait, and
 // where the level's things are.
@@ -120,17 +127,33 @@ bool FallsCanWin(LevelRun& run) {
     return lv->finishPos && lv->finishPos->transform().position().y < top + 3.5f;
 }
 
+// Things a hand may brush on its way: trigger colliders of the level that are
+// not nodes, pickups, traps or the character (a switch, a lever, a win zone).
+void CollectTouchPoints(const engine::GameObject* o, std::vector<Vec2>& out) {
+    if (o->GetComponent<PlayerController>() || o->GetComponent<HandTutorial>() || o->GetComponent<Trap>()) return;
+    if (!o->activeInHierarchy()) return;
+    if (!o->GetComponent<Node>() && !o->GetComponent<Items>())
+        for (auto* c : o->GetComponents<engine::Collider2D>())
+            if (c->isTrigger) {
+                out.push_back(o->transform().position().xy());
+                break;
+            }
+    for (const auto& child : o->children()) CollectTouchPoints(child.get(), out);
+}
+
 struct Context {
     GameSetup setup;
     bool moving = false;
     bool falls = false;
 };
 
-std::vector<Move> Candidates(LevelRun& run, const Context& cx) {
+std::vector<Move> Candidates(LevelRun& run, const Context& cx, bool movingNow = false) {
     std::vector<Move> out;
     Level* lv = run.level();
     bool itemsWaiting = false;
     for (auto& item : lv->items) itemsWaiting = itemsWaiting || (item && item->isActivated);
+    std::vector<Vec2> touchPoints;
+    CollectTouchPoints(lv->gameObject(), touchPoints);
     for (int h = 0; h < 2; ++h) {
         HandController* hand = run.hand(h);
         HandController* other = run.hand(1 - h);
@@ -155,6 +178,14 @@ std::vector<Move> Candidates(LevelRun& run, const Context& cx) {
                     m.bend = side;
                     out.push_back(m);
                 }
+            m.bend = 0;
+            for (Vec2 t : touchPoints) {
+                if (Vec2::Distance(t, o) > HandController::kReach) continue;
+                if (Vec2::Distance(ClampToDragBox(t), t) > 0.3f) continue;
+                m.touch = true;
+                m.point = t;
+                out.push_back(m);
+            }
         }
         if (!cx.falls) continue;
         Vec2 from = Pos(hand);
@@ -175,7 +206,7 @@ std::vector<Move> Candidates(LevelRun& run, const Context& cx) {
             out.push_back(m);
         }
     }
-    if (cx.moving) {
+    if (cx.moving || movingNow) {
         for (float s : {0.3f, 1.0f}) {
             Move m;
             m.kind = Move::Kind::Wait;
@@ -229,8 +260,8 @@ Played PlayMove(LevelRun& run, const Move& m, const Context& cx, bool wantCandid
         r.played.path.push_back(p);
         Node* target = m.kind == Move::Kind::Drag ? lv->listNodes[m.node].get() : nullptr;
         Vec2 goal = target ? Pos(target) : m.point;
-        bool bent = m.bend != 0;
-        Vec2 via = bent ? BendPoint(p, goal, m.bend) : goal;
+        bool bent = m.bend != 0 || m.touch;
+        Vec2 via = m.touch ? m.point : m.bend != 0 ? BendPoint(p, goal, m.bend) : goal;
         run.Add(InputEvent::Kind::Down, p);
         if (!run.Step()) return Finish(run, r), r;
         int hold = 0;
@@ -273,11 +304,16 @@ Played PlayMove(LevelRun& run, const Move& m, const Context& cx, bool wantCandid
         }
         run.Step();
     }
+    // Something set going by the move (a girder coming in) may be worth waiting for.
+    uint64_t before = MotionSignature(run);
+    for (int i = 0; i < kMotionFrames; ++i)
+        if (!run.Step()) return Finish(run, r), r;
+    bool movingNow = MotionSignature(run) != before;
     r.end = Played::End::Rest;
     r.frame = run.frames();
     if (run.hand(0) && run.hand(1)) r.restStretch = Vec2::Distance(Pos(run.hand(0)), Pos(run.hand(1)));
     r.key = Key(run);
-    if (wantCandidates) r.candidates = Candidates(run, cx);
+    if (wantCandidates) r.candidates = Candidates(run, cx, movingNow);
     r.events = run.events();
     return r;
 }
@@ -295,7 +331,7 @@ double MoveCost(Route route, const Move& m, Vec2 from, const Played& p) {
     cost += 0.4 * std::max(0.0, length - 3.5);
     if (p.end == Played::End::Rest && p.restStretch > Level::kRestNormal) cost += 2;
     if (m.kind == Move::Kind::LetGo && to.y > from.y + 0.1f) cost += 1.5;
-    if (m.bend != 0) cost += 0.5;
+    if (m.bend != 0 || m.touch) cost += 0.5;
     return cost;
 }
 
@@ -392,11 +428,14 @@ void Measure(SearchResult& r, const Context& cx, const Position& last, int moves
 
 std::string Move::Describe() const {
     const char* h = hand == 0 ? "left" : "right";
-    char buf[96];
+    char buf[128];
     switch (kind) {
         case Kind::Drag:
-            std::snprintf(buf, sizeof buf, "%s hand to node %d%s", h, node,
-                          bend == 0 ? "" : (bend < 0 ? " (bent right)" : " (bent left)"));
+            if (touch)
+                std::snprintf(buf, sizeof buf, "%s hand to node %d by way of (%.2f, %.2f)", h, node, point.x, point.y);
+            else
+                std::snprintf(buf, sizeof buf, "%s hand to node %d%s", h, node,
+                              bend == 0 ? "" : (bend < 0 ? " (bent right)" : " (bent left)"));
             break;
         case Kind::LetGo: std::snprintf(buf, sizeof buf, "%s hand let go at (%.2f, %.2f)", h, point.x, point.y); break;
         case Kind::Wait: std::snprintf(buf, sizeof buf, "wait %.1f s", seconds); break;
@@ -425,10 +464,10 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
         for (int f = 0; f < kSettleMaxFrames && !AtRest(run); ++f) run.Step();
         root.frame = run.frames();
         rootKey = Key(run);
-        uint64_t sig = Signature(run);
+        uint64_t sig = MotionSignature(run);
         for (int f = 0; f < kWatchFrames && !run.decided(); ++f) {
             run.Step();
-            if (f % kWatchEvery == 0 && Signature(run) != sig) cx.moving = true;
+            if (f % kWatchEvery == 0 && MotionSignature(run) != sig) cx.moving = true;
         }
     }
     {
@@ -475,13 +514,13 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
             Played p = PlayMove(run, m, cx);
             ++movesTried;
             ++r.plays;
-            if (atStart && m.bend == 0) {
+            if (atStart && m.bend == 0 && !m.touch) {
                 ++r.firstMoves;
                 if (p.end == Played::End::Lose) ++r.firstMovesLost;
             }
             if (p.end == Played::End::Lose) {
                 // A straight drag that loses may pass a trap: try it bent round either side.
-                if (m.kind == Move::Kind::Drag && m.bend == 0 &&
+                if (m.kind == Move::Kind::Drag && m.bend == 0 && !m.touch &&
                     std::none_of(pos.candidates.begin(), pos.candidates.end(), [&](const Move& o) {
                         return o.kind == m.kind && o.hand == m.hand && o.node == m.node && o.bend != 0;
                     }))
