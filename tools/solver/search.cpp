@@ -5,9 +5,6 @@
 #include <cmath>
 #include <queue>
 #include <unordered_map>
-#include <functional>
-#include <memory>
-#include <unordered_set>
 
 #include "gameplay/game_handler.h"
 #include "gameplay/hand_controller.h"
@@ -63,7 +60,6 @@ Vec2 ClampToDragBox(Vec2 p) {
 void Mix(uint64_t& h, int64_t v) {
     h ^= static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
 }
-
 
 // Where everything that can touch the character is: nodes, pickups, and
 // whatever has a body or a collider, coarsely, with whether it is there.
@@ -256,9 +252,13 @@ Played PlayMove(LevelRun& run, const Move& m, const Context& cx, bool wantCandid
             if (!run.Step()) return Finish(run, r), r;
     } else {
         HandController* hand = run.hand(m.hand);
+        Node* target = m.kind == Move::Kind::Drag && m.node >= 0 && m.node < static_cast<int>(lv->listNodes.size())
+                           ? lv->listNodes[m.node].get()
+                           : nullptr;
+        // The node is gone (a level may destroy one): nothing to drag to.
+        if (!hand || (m.kind == Move::Kind::Drag && !target)) return r;
         Vec2 p = Pos(hand);
         r.played.path.push_back(p);
-        Node* target = m.kind == Move::Kind::Drag ? lv->listNodes[m.node].get() : nullptr;
         Vec2 goal = target ? Pos(target) : m.point;
         bool bent = m.bend != 0 || m.touch;
         Vec2 via = m.touch ? m.point : m.bend != 0 ? BendPoint(p, goal, m.bend) : goal;
