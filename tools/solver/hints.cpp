@@ -62,18 +62,18 @@ std::vector<Vec2> HintPoints(const std::vector<Vec2>& path) {
     return out;
 }
 
-bool WriteHintLines(const std::string& file, const std::vector<PlayedMove>& solution, std::string& error) {
+int WriteHintLines(const std::string& file, const std::vector<PlayedMove>& solution, std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = "cannot read " + file;
-        return false;
+        return -1;
     }
     std::stringstream text;
     text << in.rdbuf();
     Json doc = Json::parse(text.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("components") || !doc["components"].is_array()) {
         error = file + " is not a level template";
-        return false;
+        return -1;
     }
     Json* levelFields = nullptr;
     for (auto& c : doc["components"])
@@ -81,7 +81,7 @@ bool WriteHintLines(const std::string& file, const std::vector<PlayedMove>& solu
             levelFields = &c["fields"];
     if (!levelFields) {
         error = file + " has no Level on its root";
-        return false;
+        return -1;
     }
     // The old lines: the objects the list names; the first gives the style.
     std::vector<std::string> oldIds;
@@ -134,14 +134,14 @@ bool WriteHintLines(const std::string& file, const std::vector<PlayedMove>& solu
         out << outText;
         if (!out.flush()) {
             error = "cannot write " + tmp;
-            return false;
+            return -1;
         }
     }
     std::error_code ec;
     std::filesystem::rename(tmp, file, ec);
     if (ec) {
         error = "cannot replace " + file + ": " + ec.message();
-        return false;
+        return -1;
     }
-    return true;
+    return index;
 }

@@ -8,8 +8,9 @@
 
 // Replaces the hint lines of the level template in `file` (its
 // `listLineHint` and the line objects it names) by the drags of `solution`.
-// The rest of the file is kept as it was. False with one line in `error`.
-bool WriteHintLines(const std::string& file, const std::vector<PlayedMove>& solution, std::string& error);
+// The rest of the file is kept as it was. Waits get no line. The number of
+// lines written, or -1 with one line in `error`.
+int WriteHintLines(const std::string& file, const std::vector<PlayedMove>& solution, std::string& error);
 
 // The points of one hint line along `path`: evenly spaced, the ends included.
 std::vector<engine::Vec2> HintPoints(const std::vector<engine::Vec2>& path);

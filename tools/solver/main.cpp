@@ -204,11 +204,12 @@ int SolveOne(const Args& a) {
             std::fprintf(stderr, "handhold-solve: no template file to write the hints into\n");
             return 2;
         }
-        if (!WriteHintLines(target.templateFile, r.solution, error)) {
+        int lines = WriteHintLines(target.templateFile, r.solution, error);
+        if (lines < 0) {
             std::fprintf(stderr, "handhold-solve: %s\n", error.c_str());
             return 2;
         }
-        std::printf("wrote %zu hint lines into %s\n", r.solution.size(), target.templateFile.c_str());
+        std::printf("wrote %d hint lines into %s\n", lines, target.templateFile.c_str());
     }
     return 0;
 }
