@@ -27,5 +27,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    for (const auto& named : skelgen::TrapSkeletons()) {
+        std::string path = dir + "/" + named.file + ".json";
+        std::ofstream out(path, std::ios::binary);
+        out << named.skeleton.Text();
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
