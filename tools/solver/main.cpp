@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "hints.h"
 #include "level_target.h"
 #include "level_run.h"
@@ -172,8 +174,10 @@ int SolveOne(const Args& a) {
     }
     std::printf("%s %s\n", target.name.c_str(), VerdictText(r.verdict));
     if (r.verdict == SearchResult::Verdict::Win) {
+        if (limits.route == Route::Comfortable && r.route == Route::Shortest)
+            std::printf("no plainer win than the shortest was found in time\n");
         std::printf("%s win: %zu moves, outcome at %.2f s of level time\n",
-                    limits.route == Route::Shortest ? "shortest" : "plainest", r.solution.size(), r.winTime);
+                    r.route == Route::Shortest ? "shortest" : "plainest", r.solution.size(), r.winTime);
         for (size_t i = 0; i < r.solution.size(); ++i)
             std::printf("  %zu. %s\n", i + 1, r.solution[i].move.Describe().c_str());
     }
@@ -227,6 +231,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // Ctrl-C stops a long search: SDL would turn it into a quit event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The many plays of the search log to the data folder; only errors show.
     engine::log::ConsoleMinimum(engine::log::Level::Error);
     if (!OpenSolverData(&error)) {

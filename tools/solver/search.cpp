@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <queue>
 #include <unordered_map>
 
@@ -41,6 +42,10 @@ constexpr float kLetGoDistance = 2.0f;
 constexpr int kWatchFrames = 240, kWatchEvery = 10;
 // At every rest, frames watched for anything still moving.
 constexpr int kMotionFrames = 6;
+// The plainest way: at most this many moves longer than the shortest, and
+// looked for this long at most.
+constexpr size_t kPlainestExtraMoves = 3;
+constexpr double kPlainestSeconds = 60;
 // Delays of a move tried when timing matters, in frames.
 constexpr int kDelays[] = {3, 6, 9, 12, 18, 24, 30, 45, 60};
 
@@ -443,7 +448,10 @@ std::string Move::Describe() const {
     return buf;
 }
 
-SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
+namespace {
+
+// The search proper; positions `depthBound` moves deep are not explored further.
+SearchResult Search(const GameSetup& setup, const SearchLimits& limits, size_t depthBound) {
     auto started = std::chrono::steady_clock::now();
     SearchResult r;
     Context cx;
@@ -542,6 +550,7 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
                 if (limits.route == Route::Shortest) break;
                 continue;
             }
+            if (pos.moves.size() + 1 >= depthBound) continue;
             auto known = bestCost.find(p.key);
             if (known != bestCost.end() && known->second <= cost) continue;
             bestCost[p.key] = cost;
@@ -576,6 +585,27 @@ SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
     }
     r.verdict = SearchResult::Verdict::NoWin;
     r.seconds = Elapsed(started);
+    return r;
+}
+
+}  // namespace
+
+SearchResult Solve(const GameSetup& setup, const SearchLimits& limits) {
+    SearchLimits shortestLimits = limits;
+    shortestLimits.route = Route::Shortest;
+    SearchResult shortest = Search(setup, shortestLimits, SIZE_MAX);
+    if (limits.route == Route::Shortest || shortest.verdict != SearchResult::Verdict::Win) return shortest;
+    // The plainest way is looked for among ways a few moves longer than the
+    // shortest, for a while; failing that, the shortest is the plainest known.
+    SearchLimits plain = limits;
+    plain.maxSeconds = std::min(limits.maxSeconds, kPlainestSeconds);
+    SearchResult r = Search(setup, plain, shortest.solution.size() + kPlainestExtraMoves);
+    if (r.verdict != SearchResult::Verdict::Win) {
+        shortest.seconds += r.seconds;
+        return shortest;
+    }
+    r.route = Route::Comfortable;
+    r.seconds += shortest.seconds;
     return r;
 }
 

@@ -51,6 +51,7 @@ struct SearchResult {
     double seconds = 0;                // wall time of the search
     std::string error;                 // Broken: why
     std::string title;                 // the level's title
+    Route route = Route::Shortest;     // which win `solution` is (the shortest when no plainer one was found)
     // Measures of difficulty.
     int nodes = 0;            // nodes in the level
     int decoys = 0;           // nodes the win never touches
