@@ -56,7 +56,7 @@ TEST_F(ShapeTest, MirroredOrClockwiseOutlinesWork) {
     auto hit = Physics2D::Raycast({0, -5}, {0, 1});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.point.y, 1, 1e-4);  // the floor, now at +1 seen from below through the hollow
-    std::vector<Vec2> clockwise(poly->points.rbegin(), poly->points.rend());
+    std::vector<Vec2> clockwise(poly->points->rbegin(), poly->points->rend());
     poly->SetPoints(clockwise);
     EXPECT_NEAR(Physics2D::Raycast({0, -5}, {0, 1}).point.y, 1, 1e-4);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/physics_world.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/physics/setting_fields.h"
 
 namespace engine {
 
@@ -76,19 +76,19 @@ void BoxCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddBox({0, 0}, s
 void PolygonCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddPolygon(points); }
 
 void PolygonCollider2D::SetPoints(const std::vector<Vec2>& pts) {
-    points.assign(pts.begin(), pts.end());
+    points.assign(pts.begin(), pts.end());  // keeps the buffer: no allocation every frame
     Refresh();
 }
 
 void PolygonCollider2D::SetPoints(std::initializer_list<Vec2> pts) {
-    points.assign(pts.begin(), pts.end());
+    points.assign(pts.begin(), pts.end());  // keeps the buffer: no allocation every frame
     Refresh();
 }
 
 void EdgeCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddEdges(points); }
 
 void EdgeCollider2D::SetPoints(const std::vector<Vec2>& pts) {
-    points.assign(pts.begin(), pts.end());
+    points.assign(pts.begin(), pts.end());  // keeps the buffer: no allocation every frame
     Refresh();
 }
 

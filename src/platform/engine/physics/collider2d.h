@@ -10,6 +10,7 @@
 
 #include "platform/engine/object.h"
 #include "platform/engine/physics/physics_types.h"
+#include "platform/engine/physics/setting.h"
 
 namespace engine {
 
@@ -20,12 +21,18 @@ class Collider2D : public Component {
 public:
     ~Collider2D() override;
 
+protected:
+    // Raised by any write to the settings (these and a subclass's shape
+    // fields); the physics clears it once the collider is rebuilt from them.
+    bool settingsChanged_ = true;
+
+public:
     // Settings, also template fields; a change reaches the physics before the
     // next step or query. The physics layer is the object's layer.
-    Vec2 offset{};
-    bool isTrigger = false;  // overlaps are reported but nothing is pushed
-    float friction = 0.4f;
-    float bounciness = 0;
+    Setting<Vec2> offset{&settingsChanged_, {}};
+    Setting<bool> isTrigger{&settingsChanged_, false};  // overlaps are reported but nothing is pushed
+    Setting<float> friction{&settingsChanged_, 0.4f};
+    Setting<float> bounciness{&settingsChanged_, 0};
 
     // The body the collider is part of, or null when it is static on its own.
     Rigidbody2D* attachedRigidbody() const;
@@ -62,7 +69,7 @@ private:
 
 class CircleCollider2D : public Collider2D {
 public:
-    float radius = 0.5f;
+    Setting<float> radius{&settingsChanged_, 0.5f};
 
 protected:
     void AppendShapes(ShapeBuilder& out) const override;
@@ -75,7 +82,7 @@ private:
 
 class BoxCollider2D : public Collider2D {
 public:
-    Vec2 size{1, 1};
+    Setting<Vec2> size{&settingsChanged_, {1, 1}};
 
 protected:
     void AppendShapes(ShapeBuilder& out) const override;
@@ -89,7 +96,7 @@ private:
 // Any simple polygon, convex or not (it is split into convex pieces).
 class PolygonCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    Setting<std::vector<Vec2>> points{&settingsChanged_, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
     // Sets the outline and rebuilds the collider at once.
     void SetPoints(const std::vector<Vec2>& pts);
     void SetPoints(std::initializer_list<Vec2> pts);
@@ -106,7 +113,7 @@ private:
 // An open line strip that collides on both sides; needs two points or more.
 class EdgeCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+    Setting<std::vector<Vec2>> points{&settingsChanged_, {{-0.5f, 0}, {0.5f, 0}}};
     // Sets the points and rebuilds the collider at once; segments shorter
     // than 5 mm are skipped. Meant to be called every frame (arms, beams).
     void SetPoints(const std::vector<Vec2>& pts);

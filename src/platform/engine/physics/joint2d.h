@@ -7,6 +7,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
 #include "platform/engine/physics/physics_types.h"
+#include "platform/engine/physics/setting.h"
 
 namespace engine {
 
@@ -17,10 +18,16 @@ class Joint2D : public Component {
 public:
     ~Joint2D() override;
 
+protected:
+    // Raised by any write to the settings (these and a subclass's); the
+    // physics clears it once the joint has them.
+    bool settingsChanged_ = true;
+
+public:
     // Settings, also template fields; a change reaches the physics before the
     // next step or query.
-    Handle<Rigidbody2D> connectedBody;
-    bool enableCollision = false;  // whether the two joined bodies collide
+    Setting<Handle<Rigidbody2D>> connectedBody{&settingsChanged_};
+    Setting<bool> enableCollision{&settingsChanged_, false};  // whether the two joined bodies collide
 
     // Sets the connected body (null: the world) and rebuilds the joint at once.
     // A joint whose connected body is destroyed stops acting until this is called.
@@ -55,8 +62,8 @@ private:
 // A joint that holds a point of each body together.
 class AnchoredJoint2D : public Joint2D {
 public:
-    Vec2 anchor{};           // on this body, in its object's local space
-    Vec2 connectedAnchor{};  // on the connected body, in its object's local space; a world point without one
+    Setting<Vec2> anchor{&settingsChanged_, {}};  // on this body, in its object's local space
+    Setting<Vec2> connectedAnchor{&settingsChanged_, {}};  // on the connected body, in its object's local space; a world point without one
     // When the joint is built for a new connected body, put `connectedAnchor`
     // where `anchor` is now, so that the joint starts at rest (on by default
     // for hinges and fixed joints, off for distance and spring joints).
@@ -72,14 +79,14 @@ protected:
 // A pin: the bodies turn freely about the anchor, within limits, driven by a motor.
 class HingeJoint2D : public AnchoredJoint2D {
 public:
-    bool useMotor = false;
-    float motorSpeed = 0;          // degrees per second, this body relative to the connected one
-    float maxMotorTorque = 10000;  // newton-metres
-    bool useLimits = false;
+    Setting<bool> useMotor{&settingsChanged_, false};
+    Setting<float> motorSpeed{&settingsChanged_, 0};  // degrees per second, this body relative to the connected one
+    Setting<float> maxMotorTorque{&settingsChanged_, 10000};  // newton-metres
+    Setting<bool> useLimits{&settingsChanged_, false};
     // Allowed angle of this body relative to the connected one, in degrees,
     // counted from their relative angle when the joint was built.
-    float lowerAngle = 0;
-    float upperAngle = 359;
+    Setting<float> lowerAngle{&settingsChanged_, 0};
+    Setting<float> upperAngle{&settingsChanged_, 359};
 
     float jointAngle() const;  // degrees, as the limits count it
     float jointSpeed() const;  // degrees per second
@@ -95,10 +102,10 @@ protected:
 class DistanceJoint2D : public AnchoredJoint2D {
 public:
     DistanceJoint2D() { autoConfigureConnectedAnchor = false; }
-    float distance = 1;
+    Setting<float> distance{&settingsChanged_, 1};
     // When built for a new connected body, take `distance` from the anchors' current distance.
     bool autoConfigureDistance = true;
-    bool maxDistanceOnly = false;
+    Setting<bool> maxDistanceOnly{&settingsChanged_, false};
 
 protected:
     friend class JointBuilder;
@@ -116,10 +123,10 @@ protected:
 class SpringJoint2D : public AnchoredJoint2D {
 public:
     SpringJoint2D() { autoConfigureConnectedAnchor = false; }
-    float distance = 1;
+    Setting<float> distance{&settingsChanged_, 1};
     bool autoConfigureDistance = true;
-    float frequency = 1;
-    float dampingRatio = 0;
+    Setting<float> frequency{&settingsChanged_, 1};
+    Setting<float> dampingRatio{&settingsChanged_, 0};
 
 protected:
     friend class JointBuilder;
@@ -133,8 +140,8 @@ protected:
 // angle spring instead of holding rigidly.
 class FixedJoint2D : public AnchoredJoint2D {
 public:
-    float frequency = 0;
-    float dampingRatio = 0;
+    Setting<float> frequency{&settingsChanged_, 0};
+    Setting<float> dampingRatio{&settingsChanged_, 0};
 
 protected:
     void Build(JointBuilder& builder) override;

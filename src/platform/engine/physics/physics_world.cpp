@@ -153,7 +153,8 @@ void PhysicsWorld::Remove(Rigidbody2D& rb) {
 void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
     auto& in = *rb.impl_;
     b2Body* body = in.body;
-    if (!body) return;
+    if (!body) return;  // the flag stays up: the settings are applied when the body is made
+    rb.settingsChanged_ = false;
     if (SameSettings(rb, in.built)) return;
     BodySettings want = SettingsOf(rb);
     if (want.type != in.built.type || body->GetType() != ToB2(want.type)) {
@@ -188,6 +189,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     in.massDirty = false;
     ++in.massVersion;  // springs on the body recompute their stiffness
     b2Body* body = in.body;
+    if (body && body->GetJointList()) ++massGeneration_;  // only joints look at it
     if (!body || body->GetType() != b2_dynamicBody) return;
     float m = rb.mass;
     if (!(m > 0) || !std::isfinite(m)) {
@@ -216,7 +218,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     auto& in = *rb.impl_;
     if (!in.body) return;
-    ApplyBodySettings(rb);
+    if (rb.settingsChanged_) ApplyBodySettings(rb);
     Transform& t = rb.transform();
     if (t.version() == in.syncedVersion) return;
     in.syncedVersion = t.version();
@@ -448,9 +450,9 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     int layer = c.gameObject()->layer();
     // The common case, every step for every collider: nothing changed.
     if (!moved && !in.needsBuild && in.attachGeneration == attachGeneration_ && layer == in.rawLayer &&
-        c.offset == in.built.offset && c.isTrigger == in.built.isTrigger && c.friction == in.built.friction &&
-        c.bounciness == in.built.bounciness && !c.ShapeSettingsChanged())
+        !c.settingsChanged_)
         return;
+    c.settingsChanged_ = false;
     in.rawLayer = layer;
     bool reframe = moved || in.needsBuild;
     if (moved || in.attachGeneration != attachGeneration_) {
@@ -570,6 +572,10 @@ void PhysicsWorld::Remove(Joint2D& j) {
 void PhysicsWorld::SyncJoint(Joint2D& j) {
     auto& in = *j.impl_;
     if (!in.registered) return;
+    // Building may configure the joint's own fields (anchors, distance): the
+    // flag is lowered before, so that only later writes raise it again.
+    j.settingsChanged_ = false;
+    in.massGeneration = massGeneration_;
     auto drop = [&] {
         if (in.joint) world_.DestroyJoint(in.joint);
         in.joint = nullptr;
@@ -678,23 +684,26 @@ void JointBuilder::Create(b2JointDef& def, const Joint2D& j) {
 void PhysicsWorld::Sync() {
     if (syncing_) return;
     syncing_ = true;
-    // Most components have not changed since the last step: the checks that
-    // find out are kept here, ahead of the calls that act.
-    for (Rigidbody2D* rb : bodies_) {
-        auto& in = *rb->impl_;
-        if (!SameSettings(*rb, in.built) || rb->transform().version() != in.syncedVersion) SyncBody(*rb);
-    }
+    // Only components whose settings were written (their change flag), whose
+    // transform moved or whose attachment may have changed are looked at.
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->settingsChanged_ || rb->transform().version() != rb->impl_->syncedVersion) SyncBody(*rb);
     for (Collider2D* c : colliders_) {
         auto& in = *c->impl_;
-        if (in.needsBuild || c->transform().version() != in.syncedVersion || in.attachGeneration != attachGeneration_ ||
-            c->gameObject()->layer() != in.rawLayer || !(c->offset == in.built.offset) ||
-            c->isTrigger != in.built.isTrigger || c->friction != in.built.friction ||
-            c->bounciness != in.built.bounciness || c->ShapeSettingsChanged())
+        if (c->settingsChanged_ || in.needsBuild || c->transform().version() != in.syncedVersion ||
+            in.attachGeneration != attachGeneration_ || c->gameObject()->layer() != in.rawLayer)
             SyncCollider(*c);
     }
     for (Rigidbody2D* rb : bodies_)
         if (rb->impl_->massDirty) ApplyMass(*rb);
-    for (Joint2D* j : joints_) SyncJoint(*j);
+    for (Joint2D* j : joints_) {
+        auto& in = *j->impl_;
+        // A joint also follows its bodies entering or leaving the world, their
+        // masses (springs), and its connected body being destroyed.
+        if (j->settingsChanged_ || !in.joint || in.attachGeneration != attachGeneration_ ||
+            in.massGeneration != massGeneration_ || (in.builtConnected && !j->connectedBody.get()))
+            SyncJoint(*j);
+    }
     syncing_ = false;
 }
 

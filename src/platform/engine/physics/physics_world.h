@@ -113,6 +113,7 @@ struct Joint2D::Impl {
     float params[kMaxParams] = {};
     size_t paramCount = 0;
     unsigned massVersionA = 0, massVersionB = 0;
+    unsigned massGeneration = ~0u;  // PhysicsWorld::massGeneration_ as last synced
 };
 
 // Box2D's user data accessors are not const; reading them changes nothing.
@@ -322,6 +323,7 @@ private:
     std::vector<Joint2D*> joints_;
     unsigned attachGeneration_ = 0;  // bumped when a body enters or leaves
     unsigned fixtureGeneration_ = 0;
+    unsigned massGeneration_ = 0;  // bumped whenever a body's mass is set
     std::vector<ShapeDesc> scratch_;
     bool syncing_ = false;
 };

@@ -4,7 +4,7 @@
 
 #include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/physics_world.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/physics/setting_fields.h"
 
 namespace engine {
 

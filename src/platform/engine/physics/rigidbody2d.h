@@ -5,6 +5,7 @@
 
 #include "platform/engine/object.h"
 #include "platform/engine/physics/physics_types.h"
+#include "platform/engine/physics/setting.h"
 
 namespace engine {
 
@@ -15,17 +16,25 @@ public:
     Rigidbody2D();
     ~Rigidbody2D() override;
 
+private:
+    friend class PhysicsWorld;
+    // Raised by any write to the settings below; the physics clears it once
+    // the body has them.
+    bool settingsChanged_ = true;
+
+public:
     // Settings, also the template fields. A change made by writing a field
     // reaches the body before the next physics step or query.
-    RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
-    float gravityScale = 1;
-    float mass = 1;  // kilograms, spread over the colliders by their area
-    float drag = 0;  // linear damping, per second
-    float angularDrag = 0.05f;
-    bool freezeRotation = false;
-    bool simulated = true;  // false: out of the world (no contacts, queries or joints)
+    Setting<RigidbodyType2D> bodyType{&settingsChanged_, RigidbodyType2D::Dynamic};
+    Setting<float> gravityScale{&settingsChanged_, 1};
+    Setting<float> mass{&settingsChanged_, 1};  // kilograms, spread over the colliders by their area
+    Setting<float> drag{&settingsChanged_, 0};  // linear damping, per second
+    Setting<float> angularDrag{&settingsChanged_, 0.05f};
+    Setting<bool> freezeRotation{&settingsChanged_, false};
+    Setting<bool> simulated{&settingsChanged_, true};  // false: out of the world (no contacts, queries or joints)
+    // Read as the poses are written; needs no flag.
     RigidbodyInterpolation2D interpolation = RigidbodyInterpolation2D::None;
-    CollisionDetectionMode2D collisionDetection = CollisionDetectionMode2D::Discrete;
+    Setting<CollisionDetectionMode2D> collisionDetection{&settingsChanged_, CollisionDetectionMode2D::Discrete};
 
     bool isKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
     // Kinematic or dynamic, at once (a velocity set right after applies to the new kind).
@@ -75,7 +84,6 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
     friend class JointBuilder;
     struct Impl;
     std::unique_ptr<Impl> impl_;
