@@ -120,15 +120,6 @@ bool ContactTracker::IsTouching(const Collider2D& a, const Collider2D& b) const 
 
 // ---- Triggers Box2D does not pair ----------------------------------------------
 
-namespace {
-// b2TestOverlap for two boxes (touching counts), without a branch per side.
-inline bool BoxesOverlap(const b2AABB& a, const b2AABB& b) {
-    int apart = (b.lowerBound.x - a.upperBound.x > 0) | (b.lowerBound.y - a.upperBound.y > 0) |
-                (a.lowerBound.x - b.upperBound.x > 0) | (a.lowerBound.y - b.upperBound.y > 0);
-    return apart == 0;
-}
-}  // namespace
-
 void ContactTracker::ConsiderManual(const Listed& mine, const Listed& other) {
     if (other.body == mine.body || (!mine.sensor && !other.sensor)) return;  // solid pairs: no call-backs
     // Two kinematic bodies find each other: the smaller id counts the pair.
@@ -174,25 +165,16 @@ void ContactTracker::UpdateManualTriggers() {
         }
     } finder;
     finder.self = this;
-    // The partners' boxes, side by side for the tests below (Box2D keeps them
-    // apart, one per fixture); read once per pass rather than once per kinematic fixture.
-    bool direct = sensors_.size() + solids_.size() <= kDirectPartners;
-    if (direct && !kinematic_.empty()) {
-        sensorBoxes_.resize(sensors_.size());
-        for (size_t i = 0; i < sensors_.size(); ++i) sensorBoxes_[i] = *sensors_[i].box;
-        solidBoxes_.resize(solids_.size());
-        for (size_t i = 0; i < solids_.size(); ++i) solidBoxes_[i] = *solids_[i].box;
-    }
     for (const Listed& k : kinematic_) {
         // A solid fixture only meets triggers; a trigger meets everything not dynamic.
-        if (direct) {
+        size_t partners = sensors_.size() + (k.sensor ? solids_.size() : 0);
+        if (partners <= kDirectPartners) {
             // The boxes rule out nearly every pair; only the rest pay for a call.
-            const b2AABB mine = *k.box;
-            for (size_t i = 0; i < sensorBoxes_.size(); ++i)
-                if (BoxesOverlap(mine, sensorBoxes_[i])) ConsiderManual(k, sensors_[i]);
+            for (const Listed& g : sensors_)
+                if (b2TestOverlap(*k.box, *g.box)) ConsiderManual(k, g);
             if (k.sensor)
-                for (size_t i = 0; i < solidBoxes_.size(); ++i)
-                    if (BoxesOverlap(mine, solidBoxes_[i])) ConsiderManual(k, solids_[i]);
+                for (const Listed& g : solids_)
+                    if (b2TestOverlap(*k.box, *g.box)) ConsiderManual(k, g);
         } else {
             finder.mine = &k;
             world_.b2().QueryAABB(&finder, *k.box);

@@ -437,7 +437,9 @@ void PhysicsWorld::EditFixtures(Collider2D& c, b2Body* body) {
     // Re-place the broad-phase boxes around the edited shapes; existing
     // contacts carry on with the new geometry (no exit and enter).
     body->SetTransform(body->GetPosition(), body->GetAngle());
-    if (in.attached) in.attached->impl_->massDirty = true;
+    // Only a dynamic body's mass follows its shapes (an arm redrawn every
+    // step on a kinematic body needs nothing).
+    if (in.attached && body->GetType() == b2_dynamicBody) in.attached->impl_->massDirty = true;
     WakeAround(body);
 }
 

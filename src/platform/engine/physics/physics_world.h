@@ -206,7 +206,6 @@ private:
     // Fixtures on kinematic bodies, and triggers and solids on bodies that are
     // not dynamic, as of PhysicsWorld::fixtureGeneration().
     std::vector<Listed> kinematic_, sensors_, solids_;
-    std::vector<b2AABB> sensorBoxes_, solidBoxes_;  // their boxes as of this pass
     unsigned listedGeneration_ = ~0u;
 };
 
