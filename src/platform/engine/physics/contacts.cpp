@@ -137,6 +137,8 @@ void ContactTracker::UpdateManualTriggers() {
     // kinematic bodies, and a kinematic trigger notice static colliders; those
     // overlaps are tested here, from the kinematic side, which is the small one.
     found_.clear();
+    bool changed = listedGeneration_ != world_.fixtureGeneration() || seenChanges_ != world_.triggerChanges();
+    seenChanges_ = world_.triggerChanges();
     if (listedGeneration_ != world_.fixtureGeneration()) {
         listedGeneration_ = world_.fixtureGeneration();
         kinematic_.clear();
@@ -147,11 +149,20 @@ void ContactTracker::UpdateManualTriggers() {
                 b2Body* body = f->GetBody();
                 if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
                 bool kinematic = body->GetType() == b2_kinematicBody;
-                Listed l{f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic};
+                Listed l{f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic, body->GetTransform()};
                 if (kinematic) kinematic_.push_back(l);
                 (l.sensor ? sensors_ : solids_).push_back(l);
             }
     }
+    // Overlaps change only when a kinematic body travelled in the step or
+    // something not dynamic was moved, reshaped or refiltered: otherwise
+    // the last pass still holds.
+    for (Listed& k : kinematic_) {
+        const b2Transform& now = k.body->GetTransform();
+        if (now.p != k.seen.p || now.q.s != k.seen.q.s || now.q.c != k.seen.q.c) changed = true;
+        k.seen = now;
+    }
+    if (!changed) return;
     struct Finder : b2QueryCallback {
         ContactTracker* self;
         const Listed* mine;
@@ -159,7 +170,8 @@ void ContactTracker::UpdateManualTriggers() {
             b2Body* body = g->GetBody();
             Collider2D* c = ColliderOf(g);
             if (body->GetType() == b2_dynamicBody || !c) return true;
-            Listed other{g, &g->GetAABB(0), c, body, c->impl_->id, g->IsSensor(), body->GetType() == b2_kinematicBody};
+            Listed other{g, &g->GetAABB(0), c, body, c->impl_->id, g->IsSensor(), body->GetType() == b2_kinematicBody,
+                         body->GetTransform()};
             if (b2TestOverlap(*mine->box, *other.box)) self->ConsiderManual(*mine, other);
             return true;
         }

@@ -276,6 +276,8 @@ void PhysicsWorld::SortWriteOrder() {
 }
 
 void PhysicsWorld::WakeAround(b2Body* body) {
+    // Every move, edit or refilter of a body comes through here.
+    if (body->GetType() != b2_dynamicBody) ++triggerChanges_;
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
     for (b2JointEdge* je = body->GetJointList(); je; je = je->next) je->other->SetAwake(true);
     for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);

@@ -190,6 +190,7 @@ private:
         b2Body* body;
         uint32_t id;
         bool sensor, kinematic;
+        b2Transform seen;  // the body's pose at the last pass
     };
     void ConsiderManual(const Listed& mine, const Listed& other);
     static uint64_t Key(const Collider2D& a, const Collider2D& b, bool trigger);
@@ -207,6 +208,7 @@ private:
     // not dynamic, as of PhysicsWorld::fixtureGeneration().
     std::vector<Listed> kinematic_, sensors_, solids_;
     unsigned listedGeneration_ = ~0u;
+    unsigned seenChanges_ = ~0u;  // PhysicsWorld::triggerChanges() at the last pass
 };
 
 // What a Joint2D needs to build or update its Box2D joint.
@@ -293,6 +295,10 @@ public:
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
     // Bumped whenever a fixture comes or goes or a body changes kind or leaves the world.
     unsigned fixtureGeneration() const { return fixtureGeneration_; }
+    // Bumped whenever a body that is not dynamic is moved, reshaped or refiltered
+    // (everything but a kinematic body's own travel during a step, which the
+    // trigger pass sees by itself).
+    unsigned triggerChanges() const { return triggerChanges_; }
     bool Accepts(const b2Fixture* f, uint32_t layerMask) const;
 
     // Queries (Physics2D's static functions land here).
@@ -323,7 +329,8 @@ private:
     std::vector<Joint2D*> joints_;
     unsigned attachGeneration_ = 0;  // bumped when a body enters or leaves
     unsigned fixtureGeneration_ = 0;
-    unsigned massGeneration_ = 0;  // bumped whenever a body's mass is set
+    unsigned massGeneration_ = 0;
+    unsigned triggerChanges_ = 0;  // bumped whenever a body's mass is set
     std::vector<ShapeDesc> scratch_;
     bool syncing_ = false;
 };
