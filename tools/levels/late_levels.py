@@ -13,7 +13,8 @@ or $HANDHOLD_SOLVE) plays the written level, rewrites its hint lines from
 the plainest win it finds and records that win as
 tests/fixtures/inputs/level_N_win.jsonl. The loss is recorded as
 level_N_lose.jsonl (a drag: down, twenty moves 25 ms apart per leg, up
-0.1 s later, the next drag a second after; a number is a wait).
+0.1 s later, the next drag a second after; a number is a wait, a number
+ending a drag holds it still that long before letting go).
 Try a level without rebuilding: handhold --level-file assets/Levels/level_N.json
 """
 import json
@@ -307,12 +308,15 @@ def write_input(path, steps, start=1.0, pause=1.0):
         if isinstance(step, (int, float)):  # a wait
             t += step
             continue
+        hold = 0.0
+        if isinstance(step[-1], (int, float)):  # a drag held still before letting go
+            step, hold = step[:-1], step[-1]
         lines.append((t, "down", step[0]))
         for p, q in zip(step[:-1], step[1:]):
             for i in range(1, 21):
                 t += 0.025
                 lines.append((t, "move", (p[0] + (q[0] - p[0]) * i / 20, p[1] + (q[1] - p[1]) * i / 20)))
-        t += 0.1
+        t += 0.1 + hold
         lines.append((t, "up", step[-1]))
         t += pause
     with open(path, "w") as f:
@@ -533,6 +537,92 @@ def l56():
     lv.add(obj("Rug", (1.4, -5.98), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.7))
     lv.mouse((-3.9, -5.45))
     return lv.write([[b, c], [a, d], [c, (1.0, 2.0)]], [[b, c], [a, d], [d, (4.6, 1.5)]], (1.4, -5.6), (1.4, -4.4))
+
+
+@level
+def l57():
+    # Land on the camel's saddle; the spider hangs beside the way down to it.
+    lv = Level(57, "Camel past the spider")
+    a, b = lv.node((-4, 6), hand=True), lv.node((-2, 6.5), hand=True)
+    lv.node((-0.5, 5)); lv.node((1.8, 3)); lv.node((3.5, 0.5))
+    lv.trap("Spider", (0.2, 1.2))
+    lv.add(ledge("Sand", (0, -7.5), 11.4, 0.5, "#E8C27A"))
+    lv.camel((1.8, -7.25))
+    return lv.write([[a, (-0.5, 5)], [b, (1.8, 3)], [(-0.5, 5), (3.5, 0.5)], [(1.8, 3), (2.2, -1)]],
+                    [[b, (-2, 2)]], (1.8, -3.9), (1.8, -3.55))
+
+
+@level
+def l58():
+    # Coins on the way left; the belt drops its bombs on the right, where the near finish node is.
+    lv = Level(58, "Coins before the bombs")
+    a, b = lv.node((-1.5, 4.5), hand=True), lv.node((1.5, 4.5), hand=True)
+    c = lv.node((-4, 2.5))
+    e, f = lv.node((-3.5, 0.0), finish=True), lv.node((-1, 0.0), finish=True)
+    lv.node((3.5, 1.0), finish=True)
+    lv.coins([(-2.75, 3.5), (-3.75, 1.25)])
+    lv.conveyor((0.9, 6.1))
+    return lv.write([[a, c], [b, f], [c, e]], [[b, (3.3, 2.6), 5.0]], FAR, (-2.2, -3.6))
+
+
+@level
+def l59():
+    # Let go over the seesaw once it has righted itself; the police officer patrols where a miss lands.
+    lv = Level(59, "Seesaw on the beat")
+    a, b = lv.node((-3.5, 6), hand=True), lv.node((-1.5, 6), hand=True)
+    lv.node((0.5, 6)); lv.node((2.5, 5.5))
+    lv.trap("Police", (-2.4, -5.0))
+    lv.add(ledge("Pavement", (-2.5, -6.6), 6.0, 0.4, "#A096C2"))
+    lv.seesaw((2.2, -4.45), tilt=-40)
+    return lv.write([[a, (0.5, 6)], [b, (2.5, 5.5)], 3.0, [(0.5, 6), (2.2, 3.0)]], [[a, (-4.5, 3.5)]], (2.2, -3.6), (2.2, -3.3))
+
+
+@level
+def l60():
+    # The gem hangs between the finish nodes that win; the thorny one wilts the flower.
+    lv = Level(60, "The flower and the thorns")
+    a, b = lv.node((-1.5, 5.5), hand=True), lv.node((1.5, 5.5), hand=True)
+    t = lv.node((-3.8, 2.6), finish=True)
+    e, f = lv.node((-1.2, 1.6), finish=True), lv.node((1.8, 1.6), finish=True)
+    lv.trap("Thorns", (-3.8, 2.05))
+    lv.gem((0.3, 2.6))
+    lv.add(ledge("Sill", (3.8, -2.2), 2.4, 0.3, "#FFFFFF"))
+    lv.flower((3.8, -2.05))
+    return lv.write([[a, e], [b, f]], [[b, f], [a, t]], FAR, (0.3, -1.0))
+
+
+@level
+def l61():
+    # Brush the lever to slide the lid aside, then let go through the gap while the saw is away.
+    lv = Level(61, "Trapdoor under the saw")
+    a, b = lv.node((-3, 4), hand=True), lv.node((-0.5, 4.5), hand=True)
+    c, d = lv.node((-2.8, 1.2)), lv.node((1.8, 1.8))
+    lever = (-4.4, 1.5)
+    lv.add(ledge("FloorLeft", (-3.75, -3.5), 3.9, 0.4, "#C99066"))
+    lv.add(ledge("FloorRight", (3.75, -3.5), 3.9, 0.4, "#C99066"))
+    lv.add(ledge("CellarFloor", (0, -8.5), 4.3, 0.4))
+    lv.add(obj("CellarLeft", (-2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
+    lv.add(obj("CellarRight", (2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
+    lv.add(obj("Lid", (0, -3.35), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
+    lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
+    lv.saw((-1.4, -4.5), (1.4, -4.5))
+    lv.add(obj("GoalMark", (0, -7.6), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
+    return lv.write([[a, lever, c], [b, d], [c, (-1, -1)]], [[a, lever, c], [b, d], 1.5, [c, (-1, -1)]], (0, -9.2), (0, -7.0))
+
+
+@level
+def l62():
+    # The platform ferries a node over the teacher's desk; a fall lands in front of her.
+    lv = Level(62, "Ferry past the teacher")
+    a, b = lv.node((3.5, 6), hand=True), lv.node((1.5, 6), hand=True)
+    lv.node((-4.0, 1.5))
+    lv.node((-1.5, -3.5), finish=True); lv.node((-3.8, -3.5), finish=True)
+    plat = lv.shuttle("Platform", (3.0, 1.0), (-1.5, 1.0))
+    lv.node((0, 0), parent=plat, world=(3.0, 1.0))
+    lv.trap("Teacher", (2.5, -4.6))
+    lv.add(ledge("Classroom", (0, -6.2), 11.4, 0.4, "#C99066"))
+    return lv.write([[b, (1.4, 1.0)], [a, (-4.0, 1.5)], [(-0.6, 1.0), (-3.8, -3.5)], [(-4.0, 1.5), (-1.5, -3.5)]],
+                    [[a, (3.5, 3.5)]], FAR, (-2.6, -4.3))
 
 
 def solve(num, path):
