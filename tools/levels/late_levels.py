@@ -556,13 +556,15 @@ def l57():
 def l58():
     # Coins on the way left; the belt drops its bombs on the right, where the near finish node is.
     lv = Level(58, "Coins before the bombs")
-    a, b = lv.node((-1.5, 4.5), hand=True), lv.node((1.5, 4.5), hand=True)
-    c = lv.node((-4, 2.5))
-    e, f = lv.node((-3.5, 0.0), finish=True), lv.node((-1, 0.0), finish=True)
-    lv.node((3.5, 1.0), finish=True)
-    lv.coins([(-2.75, 3.5), (-3.75, 1.25)])
-    lv.conveyor((0.9, 6.1))
-    return lv.write([[a, c], [b, f], [c, e]], [[b, (3.3, 2.6), 5.0]], FAR, (-2.2, -3.6))
+    dy = -0.8  # clear of the belt, which sits under the item icon
+    at = lambda x, y: (x, round(y + dy, 3))
+    a, b = lv.node(at(-1.5, 4.5), hand=True), lv.node(at(1.5, 4.5), hand=True)
+    c = lv.node(at(-4, 2.5))
+    e, f = lv.node(at(-3.5, 0.0), finish=True), lv.node(at(-1, 0.0), finish=True)
+    lv.node(at(3.5, 1.0), finish=True)
+    lv.coins([at(-2.75, 3.5), at(-3.75, 1.25)])
+    lv.conveyor(at(0.9, 6.6))
+    return lv.write([[a, c], [b, f], [c, e]], [[b, at(3.3, 2.6), 5.0]], FAR, at(-2.2, -3.6))
 
 
 @level
@@ -623,6 +625,93 @@ def l62():
     lv.add(ledge("Classroom", (0, -6.2), 11.4, 0.4, "#C99066"))
     return lv.write([[b, (1.4, 1.0)], [a, (-4.0, 1.5)], [(-0.6, 1.0), (-3.8, -3.5)], [(-4.0, 1.5), (-1.5, -3.5)]],
                     [[a, (3.5, 3.5)]], FAR, (-2.6, -4.3))
+
+
+@level
+def l63():
+    # A laser turned up by a mirror fences off the right; stars wait on the way down to the left pair.
+    lv = Level(63, "Stars by the mirror")
+    a, b = lv.node((-1.5, 5.5), hand=True), lv.node((1.5, 5.5), hand=True)
+    e, f = lv.node((-3.5, 1.8), finish=True), lv.node((-1, 1.8), finish=True)
+    g = lv.node((3.6, 2.2), finish=True)
+    lv.trap("Laser", (-5.2, -4.2))
+    lv.mirror((3.6, -4.2), 45)
+    lv.stars([(-0.6, 4.0), (-1.6, 2.2)])
+    return lv.write([[a, e], [b, f]], [[b, g, 0.6]], FAR, (-2.2, -1.6))
+
+
+@level
+def l64():
+    # Ride the balloon up past the spider that hangs by the straight way to the finish.
+    lv = Level(64, "Balloon past the spider")
+    a, b = lv.node((-4, -4.5), hand=True), lv.node((-2, -4.5), hand=True)
+    c = lv.node((-4, 0))
+    f1, f2 = lv.node((1.8, 5.0), finish=True), lv.node((4.2, 4.4), finish=True)
+    lv.balloon_lift((-0.5, -1.6), (-0.5, 6.4))
+    lv.trap("Spider", (1.4, 1.0))
+    return lv.write([[b, (-0.5, -2.0)], [a, c], 4.0, [c, f1], [(-0.5, 4.0), f2]], [[b, (-0.5, -2.0)], [a, c], [c, (1.4, 1.0), 1.0]], FAR, (3.0, 3.2))
+
+
+@level
+def l65():
+    # Coins on the way up to the sill; a campfire under the start, and the neighbour on his bar watches.
+    lv = Level(65, "The neighbour's coins")
+    a, b = lv.node((-3, -2), hand=True), lv.node((-1, -2.5), hand=True)
+    c = lv.node((0.5, 1))
+    f1, f2 = lv.node((1.5, 4.5), finish=True), lv.node((4, 4), finish=True)
+    lv.coins([(-1.25, -0.5), (0.0, 0.3)])
+    lv.trap("Fire", (-2.0, -6.2))
+    lv.add(ledge("Hearth", (-2.0, -7.1), 2.6, 0.3))
+    lv.add({"template": "Prefabs/PlayerView", "name": "Neighbour", "position": [3.3, -4.6], "scale": 0.75})
+    lv.add(obj("BarPostLeft", (1.9, -6.25), [bar(3.3, 0.2, vertical=True)]))
+    lv.add(obj("BarPostRight", (4.7, -6.25), [bar(3.3, 0.2, vertical=True)]))
+    return lv.write([[a, c], [b, f1], [c, f2]], [[a, (-4.5, -4.0)]], FAR, (2.75, 2.6))
+
+
+@level
+def l66():
+    # Ride the cart across while the girl watches; the guard and his dog stand under the start.
+    lv = Level(66, "Cart past the guard")
+    a, b = lv.node((-4.5, 4), hand=True), lv.node((-2.5, 4), hand=True)
+    c = lv.node((-0.5, 3))
+    f1, f2 = lv.node((3.2, -4.6), finish=True), lv.node((4.8, -3.6), finish=True)
+    cart = lv.shuttle("Rail", (-3.0, -1.0), (3.0, -1.0), picture="Props/carrier", body=True, one_way=True, facing=True)
+    lv.node((0, 0.6), parent=cart, world=(-3.0, -0.4))
+    lv.trap("Guard", (-3.8, -5.6))
+    lv.add(ledge("Yard", (0, -7.2), 11.4, 0.4, "#A096C2"))
+    lv.add(ledge("Balcony", (3.8, 3.6), 2.6, 0.35, "#C0C0D0"))
+    lv.watcher("girl", "FeatureGirl", (3.8, 3.8))
+    cart_at = lambda t: (round(-3.0 + t, 3), -0.4)
+    return lv.write([[b, cart_at(1.6)], [a, c], 3.0, [c, f1], [cart_at(8.5), f2]], [[a, (-4.5, 2.0)]], FAR, (3.4, -4.6))
+
+
+@level
+def l67():
+    # A spring under the near node on the left; go over to the right and let go onto the seesaw once it is level.
+    lv = Level(67, "Spring, then seesaw")
+    a, b = lv.node((-2.5, 6), hand=True), lv.node((-0.5, 6), hand=True)
+    s = lv.node((-4.5, 3.0))
+    lv.trap("Spring", (-4.5, 2.15))
+    lv.node((1.5, 6)); lv.node((3.5, 5.5))
+    lv.seesaw((2.4, -4.45), tilt=35)
+    lv.add(ledge("Sill", (-3.8, -2.2), 2.4, 0.3, "#FFFFFF"))
+    lv.flower((-3.8, -2.05))
+    return lv.write([[a, (1.5, 6)], [b, (3.5, 5.5)], 3.0, [(1.5, 6), (2.4, 3.0)]], [[a, s]], (2.4, -3.6), (2.4, -3.3))
+
+
+@level
+def l68():
+    # The long climb to the kitten's tree; the node on the right is thorny.
+    lv = Level(68, "Kitten and the thorny branch")
+    a, b = lv.node((-4, -6), hand=True), lv.node((-2, -6.5), hand=True)
+    c, d, e = lv.node((-3.5, -2)), lv.node((-0.5, -1.5)), lv.node((-1.5, 2.5))
+    t = lv.node((2.5, 0.5))
+    lv.trap("Thorns", (2.5, -0.05))
+    f1, f2 = lv.node((1.5, 5), finish=True), lv.node((4.5, 5.5), finish=True)
+    lv.add(obj("Branch", (-3.3, 5.55), [sprite("Features/branch", 3)], scale=1.1))
+    lv.add(obj("Stump", (-3.3, 2.4), [bar(1.8, 0.35)]))
+    lv.watcher("kitten", "FeatureJump", (-3.5, 5.7), scale=1.3)
+    return lv.write([[a, c], [b, d], [c, e], [d, f1], [e, f2]], [[a, c], [b, d], [d, t]], FAR, (3.0, 3.2))
 
 
 def solve(num, path):
