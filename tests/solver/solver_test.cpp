@@ -95,6 +95,13 @@ TEST(Solver, LevelWithoutAWinExitsWithOne) {
     EXPECT_FALSE(std::filesystem::exists(out)) << "no solution file without a win";
 }
 
+TEST(Solver, SearchCutShortProvesNothing) {
+    // One position is not enough for level 3: neither a win nor a proof.
+    CommandResult r = RunCommand(Solve("3 --max-states 1"));
+    EXPECT_EQ(r.code, 3) << r.out;
+    EXPECT_NE(r.out.find("undecided"), std::string::npos) << r.out;
+}
+
 TEST(Solver, BadCommandLinesAndBrokenFilesExitWithTwo) {
     TempDir dir;
     std::ofstream(dir / "not_a_level.json") << R"({"name": "Thing", "components": []})";
