@@ -714,6 +714,54 @@ def l68():
     return lv.write([[a, c], [b, d], [c, e], [d, f1], [e, f2]], [[a, c], [b, d], [d, t]], FAR, (3.0, 3.2))
 
 
+@level
+def l69():
+    # The gem over the basket again, the top way past a thorny node: go round it by the lower one.
+    lv = Level(69, "Round the thorns to the gem")
+    a, b = lv.node((-3.5, 6), hand=True), lv.node((-1.5, 6), hand=True)
+    t = lv.node((0.6, 5.6))
+    lv.trap("Thorns", (0.6, 5.05))
+    c, d = lv.node((0.8, 3.6)), lv.node((3.5, 5.8))
+    lv.trap("Teacher", (-2.5, -4.4))
+    lv.gem((2.75, 0.6))
+    for o in basket(2.5, -5.2): lv.add(o)
+    return lv.write([[a, c], [b, d], [c, (1.5, 2.0)]], [[a, t]], (2.5, -4.5), (2.5, -4.2))
+
+
+@level
+def l70():
+    # A coin waits in the cellar and the officer on the right: brush the lever, then let go through the coin.
+    lv = Level(70, "The cellar coin")
+    a, b = lv.node((-3, 4), hand=True), lv.node((-0.5, 4.5), hand=True)
+    c, d = lv.node((-2.8, 1.2)), lv.node((1.8, 1.8))
+    lever = (-4.4, 1.5)
+    lv.add(ledge("FloorLeft", (-3.75, -3.5), 3.9, 0.4, "#C99066"))
+    lv.add(ledge("FloorRight", (3.75, -3.5), 3.9, 0.4, "#C99066"))
+    lv.add(ledge("CellarFloor", (0, -8.5), 4.3, 0.4))
+    lv.add(obj("CellarLeft", (-2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
+    lv.add(obj("CellarRight", (2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
+    lv.add(obj("Lid", (0, -3.35), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
+    lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
+    lv.coins([(0, -5.6)])
+    lv.trap("Police", (4.2, -1.9))
+    lv.add(obj("GoalMark", (0, -7.6), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
+    return lv.write([[a, lever, c], [b, d], [c, (-1, -1)]], [[a, c], [b, d], [c, (-1, -1)]], (0, -9.2), (0, -7.0))
+
+
+@level
+def l71():
+    # Coins on the balloon's way up: the hand riding it collects them, and must get off before it stops; the girl watches.
+    lv = Level(71, "Coins on the way up")
+    a, b = lv.node((-4, -4.5), hand=True), lv.node((-2, -4.5), hand=True)
+    c = lv.node((-4, 0))
+    f1, f2 = lv.node((1.8, 5.0), finish=True), lv.node((4.2, 4.4), finish=True)
+    lv.balloon_lift((-0.5, -1.6), (-0.5, 6.4))
+    lv.coins([(-0.5, 1.2), (-0.5, 2.6)])
+    lv.add(ledge("Balcony", (-3.9, 5.0), 2.6, 0.35, "#C0C0D0"))
+    lv.watcher("girl", "FeatureGirl", (-3.9, 5.2))
+    return lv.write([[b, (-0.5, -2.0)], [a, c], 4.0, [c, f1], [(-0.5, 4.0), f2]], [[b, (-0.5, -2.0)], [a, c], 8.0], FAR, (3.0, 3.2))
+
+
 def solve(num, path):
     """Hint lines and the recorded win from the solver's plainest win."""
     out = os.path.join(INPUTS, "level_%d_win.jsonl" % num)
