@@ -762,6 +762,34 @@ def l71():
     return lv.write([[b, (-0.5, -2.0)], [a, c], 4.0, [c, f1], [(-0.5, 4.0), f2]], [[b, (-0.5, -2.0)], [a, c], 8.0], FAR, (3.0, 3.2))
 
 
+@level
+def l72():
+    # Cross along the top for the coins while two saws sweep the lanes below; spikes line the bottom.
+    lv = Level(72, "Coins along the saw lanes")
+    a, b = lv.node((-3.8, 5.5), hand=True), lv.node((-1.3, 5.5), hand=True)
+    c, d = lv.node((1.3, 5.8)), lv.node((3.8, 5.5))
+    e, f = lv.node((1.2, 1.8), finish=True), lv.node((3.8, 1.8), finish=True)
+    lv.node((-2.6, 0.6), finish=True)
+    lv.coins([(0.0, 5.65), (2.55, 5.65)])
+    lv.saw((-4.6, 2.4), (-0.6, 2.4))
+    lv.saw((0.0, -0.8), (4.6, -0.8))
+    for x in (-3.7, -1.85, 0, 1.85, 3.7): lv.trap("Spikes", (x, -5.2))
+    return lv.write([[b, c], [a, b], [c, d], [b, e], [d, f]], [[b, (-2.6, 2.4), 4.0]], FAR, (2.5, -2.9))
+
+
+@level
+def l73():
+    # The spider hangs on the straight way down; the body collects the stars only on the way round by the top.
+    lv = Level(73, "Stars round the spider")
+    a, b = lv.node((-3.5, 4), hand=True), lv.node((-1, 4), hand=True)
+    c, d = lv.node((1.2, 4.5)), lv.node((3.8, 4))
+    e, f = lv.node((1.5, 1.0), finish=True), lv.node((4, 1.0), finish=True)
+    lv.node((-3.8, 0.5))
+    lv.trap("Spider", (0.1, 1.7))
+    lv.stars([(0.1, 3.55), (2.5, 3.55)])
+    return lv.write([[b, c], [a, d], [c, e], [d, f]], [[b, c], [a, e]], FAR, (2.8, -2.6))
+
+
 def solve(num, path):
     """Hint lines and the recorded win from the solver's plainest win."""
     out = os.path.join(INPUTS, "level_%d_win.jsonl" % num)
