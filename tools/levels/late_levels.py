@@ -682,7 +682,7 @@ def l66():
     lv.add(ledge("Balcony", (3.8, 3.6), 2.6, 0.35, "#C0C0D0"))
     lv.watcher("girl", "FeatureGirl", (3.8, 3.8))
     cart_at = lambda t: (round(-3.0 + t, 3), -0.4)
-    return lv.write([[b, cart_at(1.6)], [a, c], 3.0, [c, f1], [cart_at(8.5), f2]], [[a, (-4.5, 2.0)]], FAR, (3.4, -4.6))
+    return lv.write([[b, cart_at(1.6)], [a, c], 3.0, [c, f1], [cart_at(8.5), f2]], [[a, (-4.5, 2.0)]], FAR, (3.1, -4.6))
 
 
 @level
