@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     setup.headless = o.headless;
     setup.dataDir = o.dataDir;
     setup.level = o.level;
+    if (!o.remoteConfig.empty()) setup.remoteConfigAddress = o.remoteConfig;
     // Recorded runs print their log for the bug report.
     if (!o.inputFile.empty()) engine::log::ConsoleToStdout(true);
     std::string error;

@@ -1,6 +1,7 @@
 #pragma once
 // The level-complete popup: zooms onto the level, grows its buttons one
 // after another and may invite the player to rate the game.
+#include "services/cross_ads_event.h"
 #include "shell/screens/base_popup.h"
 
 namespace engine::ui {
@@ -12,7 +13,7 @@ class PopupWin : public BasePopup {
 public:
     engine::Handle<engine::ui::Text> txtCoin;
     engine::Handle<engine::ui::Button> btnReplay, btnLevels, btnNext;
-    engine::Handle<engine::GameObject> crossAds;
+    engine::Handle<CrossAdsEvent> crossAds;
     int coinReward = 0;
 
     void Awake() override;
