@@ -224,12 +224,13 @@ void LocalPushService::DeliverToken() {
 }
 
 std::optional<Message> LocalPushService::ParseMessage(const std::string& text, std::string* to, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    // Data pairs keep the order they were sent in.
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!j.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
-    auto str = [&](const nlohmann::json& o, const char* key, std::string& out) {
+    auto str = [&](const nlohmann::ordered_json& o, const char* key, std::string& out) {
         auto it = o.find(key);
         if (it == o.end() || it->is_null()) return true;
         if (!it->is_string()) {

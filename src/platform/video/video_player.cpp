@@ -211,11 +211,8 @@ void VideoPlayer::Play() {
 
 void VideoPlayer::Stop() { decoder_.reset(); }
 
-bool VideoPlayer::isPlaying() const {
-    if (!decoder_) return false;
-    std::lock_guard lock(decoder_->mutex);
-    return !decoder_->finished || !decoder_->frames.empty();
-}
+// Until the frame after the last picture (or the failure) was taken.
+bool VideoPlayer::isPlaying() const { return decoder_ != nullptr; }
 
 std::string VideoPlayer::lastError() const { return error_; }
 
