@@ -102,6 +102,8 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     // The sound stops while the window is minimised and comes back with it.
     static const int pauseListener = engine::AddAppPauseListener([](bool paused) {
         if (engine::Audio* audio = engine::Audio::Current()) audio->PauseAll(paused);
+        // The social SDK hears when the game is hidden and shown again.
+        if (auto* fb = dynamic_cast<social::LocalService*>(&social::Get())) fb->SetGameShown(!paused);
     });
     (void)pauseListener;
     InstallAdNetwork(setup);

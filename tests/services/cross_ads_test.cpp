@@ -4,7 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/attribution/attribution.h"
 #include "platform/engine/device.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/render/renderer.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/text.h"
@@ -292,4 +296,70 @@ TEST_F(CrossAdsDownloadTest, NothingCachedLeavesThePanelInvisibleButTheContainer
     EXPECT_EQ(m->crossAdsPrefab->gameObject()->parent(), slot);
     EXPECT_FLOAT_EQ(m->viewFrame->transform().localScale().x, 0.0f);
     EXPECT_EQ(m->input, nullptr);
+}
+
+TEST_F(CrossAdsDownloadTest, ThePanelKeepsItsSizeOnScreenFromOneContainerToAnother) {
+    StartGame("Settings/RemoteConfigValues");
+    ASSERT_TRUE(PumpUntil([] { return CrossAdsManager::Instance()->crossAdsPrefab.get() != nullptr; }));
+    CrossAdsManager* m = CrossAdsManager::Instance();
+    engine::GameObject* panel = m->crossAdsPrefab->gameObject();
+    float onCanvas = panel->transform().lossyScale().x;
+    MainView* menu = ViewController::Instance->mainView->GetComponent<MainView>();
+    engine::GameObject* a = menu->crossAds->container.get();
+    engine::GameObject* b = engine::ui::CreateElement("Other", a->parent());
+    b->transform().SetLocalEulerAngles({0, 0, 30});
+    Bridge::Instance()->ShowCrossAds(a, 1.0f, 0.5f);
+    EXPECT_FLOAT_EQ(panel->transform().lossyScale().x, onCanvas);
+    Bridge::Instance()->ShowCrossAds(b, 0.5f, 0.5f);
+    EXPECT_EQ(panel->parent(), b);
+    EXPECT_NEAR(panel->transform().lossyScale().x, onCanvas, 1e-5);
+    EXPECT_FLOAT_EQ(panel->transform().localEulerAngles().z, 0.0f);
+    // Hiding hides the one panel, whichever container is named.
+    Bridge::Instance()->HideCrossAds(nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(ServicesTest, AttributionEventsFromTheBridgeReachTheEventLog) {
+    StartGame("Settings/RemoteConfigValues");
+    Bridge::Instance()->SendEventToAdjust("abc123");
+    engine_->Frame();
+    auto* attr = dynamic_cast<attribution::LocalService*>(&attribution::Get());
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(attr->trackedEvents(), std::vector<std::string>{"abc123"});
+    std::ifstream events(dir.path() / "analytics_events.jsonl");
+    std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(R"({"event":"track","eventToken":"abc123","service":"attribution"})"), std::string::npos) << all;
+}
+
+TEST_F(CrossAdsDownloadTest, TheMainMenuDrawsTheVideoFrameInThePanel) {
+    ServeList("1-@/one.mp4-https://example.com/one-Game One");
+    StartGame(server.Url("/config"));
+    ASSERT_TRUE(WaitForLine("Completed Download!"));
+    ViewController::Instance->ShowMain();
+    auto texture = video::TextureAt(CrossAdsManager::kViewTexture);
+    uint64_t before = texture->serial();
+    ASSERT_TRUE(PumpUntil([&] { return texture->serial() > before + 8; }));
+    PumpFor(0.5);
+    CrossAdsManager* m = CrossAdsManager::Instance();
+    engine::GameObject* videoObj = nullptr;
+    for (auto& c : m->viewFrame->children())
+        if (c->name() == "Video") videoObj = c.get();
+    ASSERT_NE(videoObj, nullptr);
+    auto& rt = engine::ui::RectOf(*videoObj);
+    engine::Rect r = rt.canvasRect();
+    engine::Vec2 centre = rt.canvas()->CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2});
+    engine::Renderer* renderer = engine::Renderer::Get();
+    ASSERT_NE(renderer, nullptr);
+    engine::Image shot = renderer->Capture();
+    ASSERT_FALSE(shot.empty());
+    // The screen point is y up; the picture's rows run down. The panel's
+    // middle shows the video, whose middle is the character, not the menu's teal.
+    engine::Color seen = shot.At(static_cast<int>(centre.x), shot.height - 1 - static_cast<int>(centre.y));
+    const auto& px = texture->pixels();
+    size_t mid = (static_cast<size_t>(texture->height() / 2) * texture->width() + texture->width() / 2) * 4;
+    engine::Color expected{px[mid] / 255.0f, px[mid + 1] / 255.0f, px[mid + 2] / 255.0f, 1};
+    EXPECT_NEAR(seen.r, expected.r, 0.2f);
+    EXPECT_NEAR(seen.g, expected.g, 0.2f);
+    EXPECT_NEAR(seen.b, expected.b, 0.2f);
+    renderer->SaveScreenshot(dir / "menu.png");
 }
