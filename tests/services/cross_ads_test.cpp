@@ -48,6 +48,8 @@ struct ListCase {
     bool complete;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
 class CrossAdsListTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(CrossAdsListTest, ParsesUpToTheFirstMalformedEntry) {
@@ -185,6 +187,8 @@ struct BadList {
     const char* name;
     const char* list;
 };
+void PrintTo(const BadList& c, std::ostream* os) { *os << c.name; }
+
 class CrossAdsBadListTest : public CrossAdsDownloadTest, public ::testing::WithParamInterface<BadList> {};
 
 TEST_P(CrossAdsBadListTest, MalformedListStoresNoTotalAndDownloadsNothing) {

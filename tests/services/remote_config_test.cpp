@@ -45,6 +45,8 @@ struct FailedFetch {
     const char* reasonLine;
 };
 
+void PrintTo(const FailedFetch& c, std::ostream* os) { *os << c.name; }
+
 class FailedFetchTest : public ServicesTest, public ::testing::WithParamInterface<FailedFetch> {};
 
 TEST_P(FailedFetchTest, LogsTheTaskLineAndItsReasonAndReadsNoKeys) {

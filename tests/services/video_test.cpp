@@ -81,12 +81,14 @@ TEST(PromoVideo, FramesFollowTheClockNotTheDecoder) {
     EXPECT_EQ(p->framesShown(), 24);
 }
 
-TEST(PromoVideo, AFileThatIsNoVideoIsOneWarningAndNoFrames) {
+class BadVideoTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BadVideoTest, AFileThatIsNoMp4IsOneWarningAndNoFrames) {
     testing_support::TempDir dir;
     std::string bad = dir / "cache9.mp4";
     {
         std::ofstream out(bad);
-        out << "this is not a video";
+        out << GetParam();
     }
     testing_support::LogCapture log;
     engine::Engine e;
@@ -97,3 +99,9 @@ TEST(PromoVideo, AFileThatIsNoVideoIsOneWarningAndNoFrames) {
     EXPECT_FALSE(p->lastError().empty());
     EXPECT_EQ(log.At(engine::log::Level::Warning).size(), 1u);
 }
+
+// Text, and a playlist that would have the decoder read another file.
+INSTANTIATE_TEST_SUITE_P(Files, BadVideoTest,
+                         ::testing::Values("this is not a video",
+                                           "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n"
+                                           "file:///etc/hostname\n#EXT-X-ENDLIST\n"));

@@ -94,7 +94,13 @@ struct VideoPlayer::Decoder {
             avcodec_free_context(&codec);
             avformat_close_input(&fmt);
         };
-        int rc = avformat_open_input(&fmt, path.c_str(), nullptr, nullptr);
+        // A downloaded file is read as MP4 and nothing else, and may reach no
+        // other file or address: a playlist posing as a video gets nowhere.
+        const AVInputFormat* mp4 = av_find_input_format("mp4");
+        AVDictionary* opts = nullptr;
+        av_dict_set(&opts, "protocol_whitelist", "file", 0);
+        int rc = avformat_open_input(&fmt, path.c_str(), mp4, &opts);
+        av_dict_free(&opts);
         if (rc < 0) {
             Fail(AvError(rc));
             return cleanup();
