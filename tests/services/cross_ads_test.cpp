@@ -7,6 +7,7 @@
 #include "platform/attribution/attribution.h"
 #include "platform/engine/device.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/settings_store.h"
@@ -366,4 +367,30 @@ TEST_F(CrossAdsDownloadTest, TheMainMenuDrawsTheVideoFrameInThePanel) {
     EXPECT_NEAR(seen.g, expected.g, 0.2f);
     EXPECT_NEAR(seen.b, expected.b, 0.2f);
     renderer->SaveScreenshot(dir / "menu.png");
+}
+
+TEST_F(CrossAdsDownloadTest, ThePlaceholderImageOfAContainerGoesAtOnce) {
+    StartGame("Settings/RemoteConfigValues");
+    engine_->Frame();
+    MainView* menu = ViewController::Instance->mainView->GetComponent<MainView>();
+    engine::GameObject* slot = menu->crossAds->container.get();
+    slot->AddComponent<engine::ui::Image>()->SetColor({1, 0, 1, 1});
+    Bridge::Instance()->ShowCrossAds(slot, 1.0f, 0.5f);
+    engine_->Frame();
+    EXPECT_EQ(slot->GetComponent<engine::ui::Image>(), nullptr);
+}
+
+// The command line reaches the service: the executable reads its
+// configuration from the loopback server and caches the promo.
+TEST_F(CrossAdsDownloadTest, RemoteConfigFlagReachesTheGame) {
+    ServeList("6-@/one.mp4-https://example.com/six-Game Six");
+    std::string cmd = std::string(HANDHOLD_EXE) + " --headless --seconds 3 --data-dir " + dir.path().string() +
+                      " --remote-config " + server.Url("/config") + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir.path() / "handhold.log");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("key: ad_inhouse - 6-" + server.Url("/one.mp4")), std::string::npos);
+    EXPECT_NE(all.find("Completed Download!"), std::string::npos);
+    EXPECT_TRUE(fs::exists(Cache(6)));
+    EXPECT_EQ(server.Requests("/config"), 1);
 }
