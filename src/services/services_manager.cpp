@@ -168,12 +168,8 @@ void ServicesManager::InitializeFirebaseMessanging() {
     std::shared_ptr<MainThreadQueue> queue = ExecuteOnMainThread;
     // Both arrive on the push service's thread.
     messageHandler_ = push->AddMessageReceived([](const messaging::Message& m) { OnMessageReceived(m); });
-    tokenHandler_ = push->AddTokenReceived([self, queue](const std::string& token) {
-        engine::log::Info("Received Registration Token: ");
-        queue->Post([self, token] {
-            if (self.get()) attribution::Get().SetPushToken(token);
-        });
-    });
+    tokenHandler_ = push->AddTokenReceived(
+        [self, queue](const std::string& token) { HandOverToken(self, *queue, token); });
     push->SubscribeAsync(topic, [queue](messaging::Task task) {
         queue->Post([task] { LogTaskCompletion(task, "SubscribeAsync"); });
     });
@@ -225,10 +221,13 @@ void ServicesManager::OnMessageReceived(const messaging::Message& message) {
     }
 }
 
-void ServicesManager::OnTokenReceived(const std::string& token) {
+void ServicesManager::OnTokenReceived(const std::string& token) { HandOverToken(this, *ExecuteOnMainThread, token); }
+
+void ServicesManager::HandOverToken(engine::Handle<ServicesManager> self, MainThreadQueue& queue,
+                                    const std::string& token) {
+    // The token itself stays out of the log.
     engine::log::Info("Received Registration Token: ");
-    engine::Handle<ServicesManager> self = this;
-    ExecuteOnMainThread->Post([self, token] {
+    queue.Post([self, token] {
         if (self.get()) attribution::Get().SetPushToken(token);
     });
 }

@@ -33,6 +33,7 @@ public:
     void FetchDataAsync();
     static bool LogTaskCompletion(const messaging::Task& task, const std::string& operation);
     static void OnMessageReceived(const messaging::Message& message);
+    // Any thread: logs the arrival and posts the hand-over to attribution.
     void OnTokenReceived(const std::string& token);
 
 private:
@@ -41,6 +42,7 @@ private:
     void ActivateAndReadKeys();
     void InitializeFirebaseMessanging();
     void FacebookInitCallback();
+    static void HandOverToken(engine::Handle<ServicesManager> self, MainThreadQueue& queue, const std::string& token);
 
     int messageHandler_ = 0, tokenHandler_ = 0;
 };
