@@ -20,6 +20,7 @@
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/skeleton/skeleton_animation.h"
+#include "pickups.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
@@ -27,7 +28,10 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kViewHalfHeight = 20;  // the sheet shows 40 x 22.5 world units
+constexpr float kViewHalfHeight = 20;  // the main sheet shows 40 x 22.5 world units
+// Sections of their own below it, in world units.
+// The last pose row hangs 7.5 below the main sheet (the 40 units above).
+constexpr float kSectionsHeight = 8.0f + contactsheet::kPickupsHeight;
 
 engine::SpriteRenderer* Sprite(const std::string& path, Vec2 at, float scale = 1, int order = 0,
                                float rotation = 0, bool flip = false) {
@@ -132,18 +136,23 @@ int main(int argc, char** argv) {
 
     engine::Engine e;
     engine::RendererConfig config;
-    config.width = 1800;
-    config.height = 3200;
+    // The sections below make the sheet taller, and so wider: the view keeps
+    // the game's 9:16 shape.
+    const float below = stripFile.empty() ? kSectionsHeight : 0;
+    const float grow = 1 + below / (2 * kViewHalfHeight);
+    config.width = static_cast<int>(1800 * grow);
+    config.height = static_cast<int>(3200 * grow);
     auto* renderer = e.AddSubsystem<engine::Renderer>(config);
     auto* cameraObject = engine::CreateObject("Main Camera");
     cameraObject->SetTag("MainCamera");
+    const float half = kViewHalfHeight + below / 2;
     cameraObject->transform().SetPosition({0, 0, -10});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographicSize = kViewHalfHeight;
+    camera->orthographicSize = half;
     camera->backgroundColor = engine::Color(0.56f, 0.64f, 0.72f, 1);
 
     const float left = -kViewHalfHeight * 9 / 16 + 0.4f, right = -left;
-    float y = kViewHalfHeight - 0.3f;
+    float y = half - 0.3f;
     if (!stripFile.empty()) {
         Strip(stripFile, stripAnimation, left, right);
         e.Frame();
@@ -212,7 +221,10 @@ int main(int argc, char** argv) {
             Vec2 at{left + step * (static_cast<float>(i % 6) + 0.5f), y - 2.3f - 4.1f * static_cast<float>(i / 6)};
             Skeleton("Skeletons/pose", poses[i].first, true, poses[i].second, at, 0.85f);
         }
+        y -= 2.3f + 4.1f * 2 + 2.4f;
     }
+
+    contactsheet::DrawPickups(left, right, y - 0.5f);
 
     e.Frame();
     if (!renderer->SaveScreenshot(argv[1])) return 1;
