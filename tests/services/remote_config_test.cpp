@@ -3,6 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include <ctime>
+
+#include "platform/net/http.h"
 #include "platform/remote_config/remote_config.h"
 #include "services/services_fixture.h"
 
@@ -141,4 +144,36 @@ TEST(RemoteConfigSettings, WrongTypedMembersKeepTheirDefaults) {
     EXPECT_EQ(s.address, d.address);
     EXPECT_EQ(s.timeoutSeconds, d.timeoutSeconds);
     EXPECT_EQ(s.maxBytes, d.maxBytes);
+}
+
+TEST(RetryAfter, SecondsOrAnHttpDate) {
+    auto with = [](std::string v) {
+        net::Response r;
+        r.headers["retry-after"] = std::move(v);
+        return net::RetryAfterSeconds(r);
+    };
+    EXPECT_EQ(with("120"), 120);
+    EXPECT_EQ(with(""), -1);
+    EXPECT_EQ(with("soon"), -1);
+    EXPECT_EQ(with("99999999999999999999"), 999999999);
+    // An HTTP date in the past means now.
+    EXPECT_EQ(with("Sun, 06 Nov 1994 08:49:37 GMT"), 0);
+    std::time_t later = std::time(nullptr) + 300;
+    char buf[64];
+    std::tm tm{};
+    gmtime_r(&later, &tm);
+    std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    long s = with(buf);
+    EXPECT_GE(s, 298);
+    EXPECT_LE(s, 300);
+    EXPECT_EQ(net::RetryAfterSeconds(net::Response{}), -1);
+}
+
+TEST(HttpAddresses, OnlyHttpAndHttpsAreFetched) {
+    for (const char* ok : {"http://127.0.0.1/a", "HTTPS://example.com"}) EXPECT_TRUE(net::IsHttpAddress(ok)) << ok;
+    for (const char* bad : {"file:///etc/passwd", "ftp://x/y", "http://", "javascript:alert(1)", "", "gopher://h"})
+        EXPECT_FALSE(net::IsHttpAddress(bad)) << bad;
+    net::Response r = net::Get("file:///etc/hostname", net::Limits{});
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.body.empty());
 }
