@@ -15,6 +15,7 @@ struct Options {
     std::string screenshot;         // save the last frame as PNG
     std::string remoteConfig;       // read the remote configuration from this address
     bool demo = false;              // show the engine demo scene instead of the game
+    bool stats = false;             // print frame-time percentiles at the end
     bool help = false;
     bool version = false;
 };

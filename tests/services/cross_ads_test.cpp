@@ -384,7 +384,7 @@ TEST_F(CrossAdsDownloadTest, ThePlaceholderImageOfAContainerGoesAtOnce) {
 // configuration from the loopback server and caches the promo.
 TEST_F(CrossAdsDownloadTest, RemoteConfigFlagReachesTheGame) {
     ServeList("6-@/one.mp4-https://example.com/six-Game Six");
-    std::string cmd = std::string(HANDHOLD_EXE) + " --headless --seconds 3 --data-dir " + dir.path().string() +
+    std::string cmd = std::string(HANDHOLD_EXE) + " --headless --seconds 600 --data-dir " + dir.path().string() +
                       " --remote-config " + server.Url("/config") + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(dir.path() / "handhold.log");

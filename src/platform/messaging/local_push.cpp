@@ -110,12 +110,24 @@ int LocalPushService::AddMessageReceived(MessageHandler h) {
 }
 
 int LocalPushService::AddTokenReceived(TokenHandler h) {
-    std::lock_guard lock(mutex_);
-    int id = nextId_++;
-    tokenHandlers_[id] = std::move(h);
-    if (tokenOnInit_) tokenWanted_ = true;
-    EnsureThread();
-    wake_.notify_all();
+    std::lock_guard dispatch(dispatch_);
+    std::string token;
+    TokenHandler now;
+    int id;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextId_++;
+        tokenHandlers_[id] = h;
+        EnsureThread();
+        // A token made at start-up is there at once: the first handler hears
+        // it during this call, on the caller's thread; later ones never do.
+        if (tokenOnInit_ && !tokenDelivered_) {
+            token = TokenLocked();
+            tokenDelivered_ = true;
+            now = std::move(h);
+        }
+    }
+    if (now) now(token);
     return id;
 }
 

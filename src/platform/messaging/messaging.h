@@ -3,7 +3,9 @@
 // makes a registration token once and keeps it in the data folder, keeps the
 // topics the device subscribed to, and delivers the messages that arrive as
 // JSON files in "<data>/push/inbox" (docs/services.md describes the format).
-// Its events are raised on its own thread, as a phone's push service does.
+// Its events are raised on its own thread, as a phone's push service does,
+// except the token made at start-up, which the first token handler hears as
+// it is added.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
