@@ -1,6 +1,11 @@
 #include "platform/ads/local_network.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/json_text.h"
 
 #include "platform/engine/log.h"
 
@@ -8,20 +13,37 @@ namespace ads {
 
 LocalNetworkSettings LocalNetworkSettings::FromJson(const std::string& text) {
     LocalNetworkSettings s;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    engine::json::ParseError bad;
+    auto parsed = engine::json::Parse(text, &bad);
+    if (!parsed) {
+        engine::log::Warning("ad network settings cannot be read ({}); using the defaults", bad.message);
+        return s;
+    }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         engine::log::Warning("ad network settings are not a JSON object; using the defaults");
         return s;
     }
     auto number = [&](const char* key, double& out) {
-        if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<double>();
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (it->is_number() && it->get<double>() >= 0)
+            out = it->get<double>();
+        else
+            engine::log::Warning("ad network setting \"{}\" must be a number, 0 or more; using {}", key, out);
     };
     number("fillRate", s.fillRate);
     number("initSeconds", s.initSeconds);
     number("loadSeconds", s.loadSeconds);
     number("videoSeconds", s.videoSeconds);
     number("revenue", s.revenue);
-    if (auto it = j.find("seed"); it != j.end() && it->is_number_unsigned()) s.seed = it->get<unsigned>();
+    if (auto it = j.find("seed"); it != j.end()) {
+        if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::numeric_limits<unsigned>::max())
+            s.seed = it->get<unsigned>();
+        else
+            engine::log::Warning("ad network setting \"seed\" must be a whole number from 0 to {}; using {}",
+                                 std::numeric_limits<unsigned>::max(), s.seed);
+    }
     return s;
 }
 

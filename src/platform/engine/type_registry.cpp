@@ -1,5 +1,9 @@
 #include "platform/engine/type_registry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 
 TypeRegistry& TypeRegistry::Get() {
@@ -39,13 +43,30 @@ std::string RegisteredComponentName(std::type_index type) {
     return t ? t->name : std::string();
 }
 
+float ReadFloat(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw FieldError("number out of range");
+    return static_cast<float>(d);
+}
+
+int ReadInt(const Json& j) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer");
+    bool fits = j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                    : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                          j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) throw FieldError("integer out of range");
+    return static_cast<int>(j.get<std::int64_t>());
+}
+
 void ReadFloats(const Json& j, float* out, size_t min, size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max)
         throw FieldError("expected a list of " + std::to_string(min) +
                          (min == max ? "" : " to " + std::to_string(max)) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) throw FieldError("expected numbers");
-        out[i] = j[i].get<float>();
+        out[i] = ReadFloat(j[i]);
     }
 }
 

@@ -56,6 +56,10 @@ void DeclareEnum(std::vector<std::string> names) {
 // registered itself), for messages.
 std::string RegisteredComponentName(std::type_index type);
 
+// A number that fits a float, an integer that fits an int; FieldError otherwise.
+float ReadFloat(const Json& j);
+int ReadInt(const Json& j);
+
 template <class M, class = void>
 struct FieldCodec;
 
@@ -63,16 +67,14 @@ template <>
 struct FieldCodec<int> {
     static std::string Kind() { return "int"; }
     static void Read(int& v, const Json& j, FieldContext&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer");
-        v = j.get<int>();
+        v = ReadInt(j);
     }
 };
 template <>
 struct FieldCodec<float> {
     static std::string Kind() { return "float"; }
     static void Read(float& v, const Json& j, FieldContext&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        v = j.get<float>();
+        v = ReadFloat(j);
     }
 };
 template <>
@@ -116,7 +118,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Kind() { return "enum"; }
     static void Read(E& v, const Json& j, FieldContext&) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            v = static_cast<E>(ReadInt(j));
             return;
         }
         if (j.is_string()) {

@@ -240,7 +240,7 @@ namespace engine {
 void FieldCodec<tween::PresetValue>::Read(tween::PresetValue& v, const Json& j, FieldContext&) {
     v = {};
     if (j.is_number()) {
-        v.v[0] = j.get<float>();
+        v.v[0] = ReadFloat(j);
         v.count = 1;
         return;
     }

@@ -20,8 +20,8 @@ void FieldCodec<ParticleBurst>::Read(ParticleBurst& b, const Json& j, FieldConte
     }
     if (!t || !t->is_number() || !n || !n->is_number_integer())
         throw FieldError("expected a burst [time, count] or {\"time\": seconds, \"count\": particles}");
-    b.time = t->get<float>();
-    b.count = n->get<int>();
+    b.time = ReadFloat(*t);
+    b.count = ReadInt(*n);
 }
 
 bool ParticleSystem::DeclareType() {
