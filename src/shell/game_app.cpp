@@ -20,6 +20,7 @@
 #include "services/ads_manager.h"
 #include "services/bridge.h"
 #include "services/services_manager.h"
+#include "services/toast_util.h"
 #include "shell/state/game_manager.h"
 
 namespace {
@@ -39,6 +40,15 @@ void InstallAdNetwork(const GameSetup& setup) {
     static AdVideoOverlay overlay;
     if (!setup.headless) network->SetPresenter(&overlay);
     ads::Install(std::move(network));
+}
+
+// The player hears when their progress was lost or will not be kept.
+void TellAboutTheStore() {
+    auto& store = engine::SettingsStore::Get();
+    if (store.readOnly())
+        ToastUtil::ShowMessage("Progress cannot be saved on this device right now", ToastUtil::Position::Bottom, 4);
+    else if (store.progressReset())
+        ToastUtil::ShowMessage("Saved progress could not be read and starts again", ToastUtil::Position::Bottom, 4);
 }
 }  // namespace
 
@@ -91,5 +101,6 @@ engine::GameObject* LoadMainScene(const GameSetup& setup) {
     }
     // The views start playing on their first frame, after this.
     if (setup.level) GameManager::CurrentLevel = *setup.level;
+    TellAboutTheStore();
     return root;
 }
