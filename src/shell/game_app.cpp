@@ -42,6 +42,12 @@ void InstallAdNetwork(const GameSetup& setup) {
     ads::Install(std::move(network));
 }
 
+// Takes an ad network on the frames clock along with the game's frames.
+class AdClock : public engine::Subsystem {
+public:
+    void AfterUpdate(float, float unscaledDt) override { ads::Get().AdvanceFrame(unscaledDt); }
+};
+
 // The player hears when their progress was lost or will not be kept.
 void TellAboutTheStore() {
     auto& store = engine::SettingsStore::Get();
@@ -63,6 +69,7 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     });
     (void)pauseListener;
     InstallAdNetwork(setup);
+    e.AddSubsystem<AdClock>();
     e.AddSubsystem<engine::ui::EventSystem>();
     tween::System::Get();
     engine::RendererConfig rc;
