@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Kills the game with SIGKILL at random moments while it plays recorded wins,
+# then checks the store after every kill: it must open without repair, and
+# the progress it holds must never go back.
+#
+#   scripts/kill_test.sh                 200 kills, seed 1
+#   scripts/kill_test.sh --kills 1000 --seed 7
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kills=200
+seed=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --kills) kills="$2"; shift 2 ;;
+    --seed) seed="$2"; shift 2 ;;
+    *) echo "kill_test: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+exe=build/default/handhold
+check=build/default/tools/storecheck/storecheck
+if [ ! -x "$exe" ] || [ ! -x "$check" ]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target handhold storecheck
+fi
+# The levels with a recorded win, in order.
+mapfile -t levels < <(ls tests/fixtures/inputs | sed -n 's/^level_\([0-9]*\)_win\.jsonl$/\1/p' | sort -n)
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+RANDOM=$seed
+best=1        # the highest progress the store has shown
+hits=0        # kills that met the game still running
+wins=0
+for ((i = 1; i <= kills; i++)); do
+  # The level after the best one reached, round again after the last.
+  level=${levels[$(( (best - 1) % ${#levels[@]} ))]}
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$exe" --headless --level "$level" --input "tests/fixtures/inputs/level_${level}_win.jsonl" \
+    --data-dir "$data" >"$data/run.log" 2>&1 &
+  pid=$!
+  sleep "$(printf '0.%03d' $((RANDOM % 800)))"
+  if kill -KILL "$pid" 2>/dev/null; then hits=$((hits + 1)); fi
+  wait "$pid" 2>/dev/null || true
+  grep -q '^outcome win' "$data/run.log" && wins=$((wins + 1))
+  if ! out=$("$check" "$data" 2>&1); then
+    echo "kill_test: kill $i (level $level): the store needed repair:" >&2
+    echo "$out" >&2
+    exit 1
+  fi
+  biggest=$(echo "$out" | sed -n 's/^biggest \([0-9]*\).*/\1/p')
+  if [ "$biggest" -lt "$best" ]; then
+    echo "kill_test: kill $i (level $level): progress went back from $best to $biggest" >&2
+    exit 1
+  fi
+  best=$biggest
+done
+echo "kill_test: $kills runs, $hits killed while playing, $wins won first; the store stayed sound, progress reached level $best"
