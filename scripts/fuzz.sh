@@ -30,7 +30,7 @@ build=build/fuzz
 if [ ${#names[@]} -eq 0 ]; then
   for src in tests/fuzz/fuzz_*.cpp; do
     n=$(basename "$src" .cpp); n=${n#fuzz_}
-    [ "$n" = support ] || names+=("$n")
+    names+=("$n")
   done
 fi
 mkdir -p "$build/logs" "$build/artifacts"

@@ -17,8 +17,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-exe=build/default/handhold
-check=build/default/tools/storecheck/storecheck
+exe=${HANDHOLD_EXE:-build/default/handhold}
+check=${HANDHOLD_STORECHECK:-build/default/tools/storecheck/storecheck}
 if [ ! -x "$exe" ] || [ ! -x "$check" ]; then
   cmake --preset default >/dev/null
   cmake --build --preset default --target handhold storecheck

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz_support.h"
+#include "support.h"
 #include "platform/ads/local_network.h"
 #include "platform/engine/resources.h"
 #include "services/ads_manager.h"

@@ -2,7 +2,7 @@
 // reader that plays them line by line.
 #include <string>
 
-#include "fuzz_support.h"
+#include "support.h"
 #include "shell/core/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

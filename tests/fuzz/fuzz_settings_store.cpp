@@ -2,7 +2,7 @@
 // opened as the game opens it, read as the game reads progress, then written.
 #include <filesystem>
 
-#include "fuzz_support.h"
+#include "support.h"
 #include "platform/engine/settings_store.h"
 #include "shell/state/local_store.h"
 

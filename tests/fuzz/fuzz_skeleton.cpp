@@ -1,7 +1,7 @@
 // Skeleton files (the character's bones, skins and animations).
 #include <string_view>
 
-#include "fuzz_support.h"
+#include "support.h"
 #include "platform/skeleton/skeleton_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

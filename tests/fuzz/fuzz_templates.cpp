@@ -2,7 +2,7 @@
 // their own as the level validator does (nothing is woken).
 #include <filesystem>
 
-#include "fuzz_support.h"
+#include "support.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"

@@ -1,8 +1,9 @@
-#include "fuzz_support.h"
+#include "support.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/engine/log.h"
@@ -11,8 +12,13 @@ namespace fuzz {
 
 const std::string& ScratchDir() {
     static const std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("handhold-fuzz-" + std::to_string(getpid()));
+        // In memory where there is such a folder: the store syncs every write.
+        std::error_code ec;
+        std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        auto d = base / ("handhold-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
+        std::atexit([] { std::error_code e; std::filesystem::remove_all(ScratchDir(), e); });
         return d.string();
     }();
     return dir;
