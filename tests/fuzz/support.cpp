@@ -11,17 +11,21 @@
 namespace fuzz {
 
 const std::string& ScratchDir() {
-    static const std::string dir = [] {
+    // Never destroyed: the removal at exit still needs the name.
+    static const std::string* dir = [] {
         // In memory where there is such a folder: the store syncs every write.
         std::error_code ec;
         std::filesystem::path base =
             std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
         auto d = base / ("handhold-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
-        std::atexit([] { std::error_code e; std::filesystem::remove_all(ScratchDir(), e); });
-        return d.string();
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(ScratchDir(), e);
+        });
+        return new std::string(d.string());
     }();
-    return dir;
+    return *dir;
 }
 
 void WriteFile(const std::string& file, const uint8_t* data, size_t size) {
