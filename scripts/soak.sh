@@ -23,9 +23,11 @@ done
 scripts/setup.sh
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target test_soak
-exe=build/sanitize/tests/test_soak
 log_dir=build/sanitize/soak
 mkdir -p "$log_dir"
+# A copy, so that the build may move on while the soak runs.
+exe="$log_dir/test_soak"
+cp build/sanitize/tests/test_soak "$exe"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HANDHOLD_SOAK_SECONDS=$level_seconds
 end=$(( $(date +%s) + minutes * 60 ))

@@ -265,7 +265,9 @@ TEST(SettingsStore, UnreadableDamageSaysProgressWasReset) {
 // it, keeps changes in memory, and the file is left as it was.
 TEST(SettingsStore, UnwritableLogOpensTheFileReadOnly) {
     TempDir dir;
-    const std::string file = dir / "settings.db";
+    // A folder name with the characters a URI gives a meaning to.
+    fs::create_directory(dir.path() / "data ?#%41");
+    const std::string file = dir / "data ?#%41/settings.db";
     {
         SettingsStore healthy(file);
         healthy.SetInt("BiggestPlayLevelKey", 12);
@@ -280,7 +282,8 @@ TEST(SettingsStore, UnwritableLogOpensTheFileReadOnly) {
     EXPECT_EQ(store.GetInt("BiggestPlayLevelKey"), 12);
     store.SetInt("BiggestPlayLevelKey", 13);
     EXPECT_EQ(store.GetInt("BiggestPlayLevelKey"), 13) << "the run goes on with its own changes";
-    EXPECT_TRUE(CorruptCopies(dir).empty()) << "nothing is moved aside";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "data ?#%41"), fs::directory_iterator()), 2)
+        << "nothing is moved aside or added";
     fs::remove(file + "-wal");
     EXPECT_EQ(SettingsStore(file).GetInt("BiggestPlayLevelKey"), 12);
 }

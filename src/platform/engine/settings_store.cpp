@@ -275,7 +275,14 @@ bool SettingsStore::OpenReadOnly(const std::string& reason) {
     // A plain read-only open reads the write-ahead log too; when even the
     // log's index cannot be made, the file alone is read as it stands.
     sqlite3* source = nullptr;
-    std::string uri = "file:" + path_;
+    // A file name in a URI: the characters that mean something there are escaped.
+    std::string uri = "file:";
+    for (char c : path_) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
     bool read = false;
     for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
         sqlite3_close_v2(source);
