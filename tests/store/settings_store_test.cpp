@@ -174,12 +174,23 @@ void CutShort(const std::string& file) {
     fs::resize_file(file, fs::file_size(file) / 2 + 100);
 }
 
+// Swaps the order of two keys in the file without touching its structure
+// (found by the fuzzer: the quick check passes it, look-ups go wrong).
+void KeysOutOfOrder(const std::string& file) {
+    std::string bytes = ReadAll(file);
+    auto at = bytes.find("key10");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 5, "zzz10");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 TEST(SettingsStore, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
     const struct {
         const char* name;
         void (*damage)(const std::string&);
     } cases[] = {{"garbage", Garbage},
                  {"scribbled pages", ScribbleOnPages},
+                 {"keys out of order", KeysOutOfOrder},
                  {"cut short", CutShort}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -185,7 +185,9 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
         return fail(rc);
 
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    // The full check: the quick one misses keys out of order, and a look-up
+    // in such a file finds another key's value. The store is a few pages.
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
     std::string verdict =
