@@ -27,6 +27,22 @@ fi
 mapfile -t levels < <(ls tests/fixtures/inputs | sed -n 's/^level_\([0-9]*\)_win\.jsonl$/\1/p' | sort -n)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+play() {  # level: plays its recorded win in the data folder, in the background
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$exe" --headless --level "$1" --input "tests/fixtures/inputs/level_$1_win.jsonl" \
+    --data-dir "$data" >"$data/run.log" 2>&1 &
+  pid=$!
+}
+# How long each level's whole run takes here, so that the kills land
+# anywhere in it (and sometimes just after it ended).
+declare -A run_ms
+for level in "${levels[@]}"; do
+  start=$(date +%s%N)
+  play "$level"
+  wait "$pid" || true
+  run_ms[$level]=$(( ($(date +%s%N) - start) / 1000000 ))
+done
+rm -rf "${data:?}"/*
 RANDOM=$seed
 best=1        # the highest progress the store has shown
 hits=0        # kills that met the game still running
@@ -34,11 +50,9 @@ wins=0
 for ((i = 1; i <= kills; i++)); do
   # The level after the best one reached, round again after the last.
   level=${levels[$(( (best - 1) % ${#levels[@]} ))]}
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "$exe" --headless --level "$level" --input "tests/fixtures/inputs/level_${level}_win.jsonl" \
-    --data-dir "$data" >"$data/run.log" 2>&1 &
-  pid=$!
-  sleep "$(printf '0.%03d' $((RANDOM % 800)))"
+  play "$level"
+  ms=$(( (RANDOM * 32768 + RANDOM) % (run_ms[$level] * 12 / 10 + 1) ))
+  sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
   if kill -KILL "$pid" 2>/dev/null; then hits=$((hits + 1)); fi
   wait "$pid" 2>/dev/null || true
   grep -q '^outcome win' "$data/run.log" && wins=$((wins + 1))

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <string>
 #include <thread>
@@ -79,6 +81,47 @@ TEST(AdNetworkFramesClock, ChosenBySetting) {
     EXPECT_EQ(LocalNetworkSettings::FromJson(R"({"clock": "frames"})").clock, LocalNetworkSettings::Clock::Frames);
     EXPECT_EQ(LocalNetworkSettings::FromJson(R"({"clock": "wall"})").clock, LocalNetworkSettings::Clock::Wall);
     EXPECT_EQ(LocalNetworkSettings::FromJson(R"({})").clock, LocalNetworkSettings::Clock::Wall);
+}
+
+}  // namespace
+
+namespace {
+
+// The wall clock: the answers come on the network's own thread (what the
+// ThreadSanitizer run looks at).
+TEST(AdNetworkWallClock, AnswersOnItsOwnThread) {
+    LocalNetworkSettings s = FramesClock(1.0);
+    s.clock = LocalNetworkSettings::Clock::Wall;
+    s.initSeconds = s.loadSeconds = s.videoSeconds = 0;
+    LocalNetwork net(s);
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::string> heard;
+    std::thread::id from;
+    auto note = [&](const char* what) {
+        std::lock_guard lock(m);
+        heard.push_back(what);
+        from = std::this_thread::get_id();
+        cv.notify_all();
+    };
+    ads::RewardedEvents ev;
+    ev.loaded = [&](const std::string&) { note("loaded"); };
+    ev.rewardReceived = [&](const std::string&, const std::string&, int, const ads::AdInfo&) { note("reward"); };
+    ev.hidden = [&](const std::string&, const ads::AdInfo&) { note("hidden"); };
+    net.SetRewardedEvents(ev);
+    net.Initialize([&] { note("initialized"); });
+    net.LoadRewardedAd("unit");
+    auto wait = [&](size_t n) {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return heard.size() >= n; });
+    };
+    ASSERT_TRUE(wait(2));
+    EXPECT_TRUE(net.IsRewardedAdReady("unit"));
+    net.ShowRewardedAd("unit", "", "");
+    ASSERT_TRUE(wait(4));
+    std::lock_guard lock(m);
+    EXPECT_EQ(heard, (std::vector<std::string>{"initialized", "loaded", "reward", "hidden"}));
+    EXPECT_NE(from, std::this_thread::get_id());
 }
 
 }  // namespace
