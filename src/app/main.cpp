@@ -4,6 +4,8 @@
 #include "app/automation.h"
 #include "app/demo_skeleton.h"
 #include "app/options.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/level_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/demo_scene.h"
@@ -46,6 +48,18 @@ int main(int argc, char** argv) {
     setup.headless = o.headless;
     setup.dataDir = o.dataDir;
     setup.level = o.level;
+    if (!o.levelFile.empty()) {
+        std::string why;
+        auto asset = LoadLevelFile(o.levelFile, &why);
+        if (!asset) {
+            std::fprintf(stderr, "handhold: %s\n", why.c_str());
+            return 2;
+        }
+        int number = o.level ? *o.level : LevelNumberOfFile(o.levelFile).value_or(1);
+        GameController::levelFile = asset;
+        GameController::levelFileLevel = number;
+        setup.level = number;
+    }
     // Recorded runs print their log for the bug report.
     if (!o.inputFile.empty()) engine::log::ConsoleToStdout(true);
     std::string error;

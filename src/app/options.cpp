@@ -36,6 +36,8 @@ const char* UsageText() {
            "  --seconds S         stop after S seconds of game time\n"
            "  --data-dir DIR      keep settings, logs and caches in DIR\n"
            "  --level N           start at level N (1 to 80)\n"
+           "  --level-file FILE   play the level template in FILE (as level N of --level,\n"
+           "                      else the N of a name level_N.json, else level 1)\n"
            "  --input FILE        play the recorded input FILE (one JSON object a line)\n"
            "  --record FILE       record the player's input to FILE\n"
            "  --screenshot FILE   save the last frame as a PNG picture\n"
@@ -90,6 +92,9 @@ ParseResult ParseOptions(int argc, char** argv) {
                 return r;
             }
             o.level = static_cast<int>(n);
+        } else if (a == "--level-file") {
+            if (!value(v)) return r;
+            o.levelFile = v;
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
             o.dataDir = v;

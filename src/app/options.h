@@ -9,6 +9,7 @@ struct Options {
     std::optional<double> seconds;  // stop after this much game time
     std::string dataDir;            // persistent data elsewhere than the user's folder
     std::optional<int> level;       // start at this level
+    std::string levelFile;          // play the level template in this file
     std::string inputFile;          // play recorded input (headless)
     std::string recordFile;         // record the player's input (window)
     std::string screenshot;         // save the last frame as PNG

@@ -85,7 +85,13 @@ void GameController::LoadDataLevel(bool sendevent) {
     level = nullptr;
 
     std::string path = "Levels/level_" + std::to_string(GameManager::CurrentLevel);
-    auto asset = ResourcesCache::Load<engine::TemplateAsset>(path);
+    std::shared_ptr<const engine::TemplateAsset> asset;
+    if (levelFile && GameManager::CurrentLevel == levelFileLevel) {
+        asset = levelFile;
+        path = levelFile->file;
+    } else {
+        asset = ResourcesCache::Load<engine::TemplateAsset>(path);
+    }
     engine::GameObject* root = asset ? engine::templates::Instantiate(*asset, gameObject()) : nullptr;
     Level* lv = root ? root->GetComponent<Level>() : nullptr;
     if (!lv) {

@@ -2,6 +2,9 @@
 // Runs one level play at a time: loads the level template of the current
 // level, keeps the play flags every gameplay object consults, routes the play
 // screen's buttons and receives the single outcome of the level play.
+#include <memory>
+#include <string>
+
 #include "platform/engine/object.h"
 
 namespace engine {
@@ -18,6 +21,9 @@ class Level;
 class Items;
 class PopupWin;
 class FadeScene;
+namespace engine {
+struct TemplateAsset;
+}
 
 class GameController : public engine::Component {
 public:
@@ -61,6 +67,11 @@ public:
     void OnCoinChange(int value, bool in_match);
     void ShowInpact(engine::Vec2 point);
     void HideInpact();
+
+    // A level template from a file (`--level-file`) played in place of the
+    // shipped template of level `levelFileLevel`, on every load of that level.
+    static inline std::shared_ptr<const engine::TemplateAsset> levelFile;
+    static inline int levelFileLevel = 0;
 
     // How the last level play ended, for automation and tests.
     enum class Outcome { None, Win, Lose };

@@ -139,4 +139,68 @@ TEST(CommandLine, ALevelThatCannotBeLoadedUnderInputExitsWithTwo) {
     EXPECT_EQ(r.out.find("outcome"), std::string::npos) << r.out;
 }
 
+std::string ShippedLevel(int n) {
+    std::ifstream in(std::string(HANDHOLD_SOURCE_ASSETS) + "/Levels/level_" + std::to_string(n) + ".json");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CommandLine, LevelFilePlaysALevelFromAnyFolder) {
+    testing_support::TempDir dir;
+    // A copy of level 1 under another name, outside the asset folders.
+    std::string text = ShippedLevel(1);
+    ASSERT_FALSE(text.empty());
+    std::ofstream(dir.path() / "draft.json") << text;
+    std::string data = " --data-dir " + dir.path().string();
+    Result win = Handhold("--headless --level-file " + (dir.path() / "draft.json").string() + " --level 1 --input " +
+                          Fixture("level_1_win.jsonl") + data);
+    EXPECT_EQ(win.code, 0) << win.out;
+    EXPECT_EQ(win.lastLine().rfind("outcome win ", 0), 0u) << win.out;
+    Result lose = Handhold("--headless --level-file " + (dir.path() / "draft.json").string() + " --input " +
+                           Fixture("level_1_lose.jsonl") + data);
+    EXPECT_EQ(lose.lastLine().rfind("outcome lose ", 0), 0u) << lose.out;
+    // Without --level, a file named level_N plays as level N.
+    std::ofstream(dir.path() / "level_2.json") << ShippedLevel(2);
+    Result second = Handhold("--headless --level-file " + (dir.path() / "level_2.json").string() + " --input " +
+                             Fixture("level_2_win.jsonl") + data);
+    EXPECT_NE(second.out.find("level 2 loaded"), std::string::npos) << second.out;
+    EXPECT_EQ(second.lastLine().rfind("outcome win ", 0), 0u) << second.out;
+}
+
+TEST(CommandLine, BrokenLevelFileIsRefusedWithOneLine) {
+    testing_support::TempDir dir;
+    std::string text = ShippedLevel(1);
+    std::string misspelt = text;
+    misspelt.replace(misspelt.find("\"position\""), 10, "\"postion\"");
+    std::string noLevel = R"({"name": "Empty", "children": [{"name": "A"}]})";
+    std::string missingRef = text;
+    missingRef.replace(missingRef.find("\"@player\""), 9, "\"@plyer\"");
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"truncated.json", text.substr(0, text.size() / 2), "line "},
+        {"misspelt.json", misspelt, "unknown key \"postion\""},
+        {"nolevel.json", noLevel, "not a level"},
+        {"badref.json", missingRef, "no object with id \"plyer\""},
+        {"empty.json", "", "truncated.json"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir.path() / c.name) << c.content;
+        Result r = Handhold("--headless --level-file " + (dir.path() / c.name).string() + " --data-dir " +
+                            dir.path().string());
+        EXPECT_EQ(r.code, 2) << c.name << ": " << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.name << ": " << r.out;
+        if (std::string(c.name) != "empty.json") {
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        }
+    }
+    for (std::string missing : {(dir.path() / "none.json").string(), dir.path().string()}) {
+        Result r = Handhold("--headless --level-file " + missing + " --data-dir " + dir.path().string());
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Eases and animation curves: end points, known mid values, the flash ease
 // the hands land with, and curves used as eases.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/tween/curve.h"
 #include "platform/tween/ease.h"
@@ -39,18 +41,96 @@ TEST(Ease, KnownMidValues) {
     }
 }
 
-TEST(Ease, ElasticAndBackOvershoot) {
-    float highest = 0, lowest = 0, backLowest = 0;
-    for (int i = 1; i < 100; ++i) {
-        float t = i / 100.0f;
+// The standard easing equations in double precision, written out on their
+// own so that a slip in the library cannot hide in a shared helper.
+double Reference(Ease ease, double t) {
+    const double pi = 3.14159265358979323846, s = 1.70158, s2 = s * 1.525;
+    auto outBounce = [](double x) {
+        const double n = 7.5625, d = 2.75;
+        if (x < 1 / d) return n * x * x;
+        auto arc = [n](double u, double top) { return n * u * u + top; };
+        if (x < 2 / d) return arc(x - 1.5 / d, 0.75);
+        if (x < 2.5 / d) return arc(x - 2.25 / d, 0.9375);
+        return arc(x - 2.625 / d, 0.984375);
+    };
+    // The elastic swing of amplitude 1 and period p: a shift of p / 4.
+    auto swing = [pi](double x, double p) { return std::sin((x - p / 4) * 2 * pi / p); };
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1 - std::cos(t * pi / 2);
+        case Ease::OutSine: return std::sin(t * pi / 2);
+        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: return 1 - std::pow(1 - t, 3);
+        case Ease::InOutCubic: return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+        case Ease::InQuart: return std::pow(t, 4);
+        case Ease::OutQuart: return 1 - std::pow(1 - t, 4);
+        case Ease::InOutQuart: return t < 0.5 ? 8 * std::pow(t, 4) : 1 - std::pow(-2 * t + 2, 4) / 2;
+        case Ease::InQuint: return std::pow(t, 5);
+        case Ease::OutQuint: return 1 - std::pow(1 - t, 5);
+        case Ease::InOutQuint: return t < 0.5 ? 16 * std::pow(t, 5) : 1 - std::pow(-2 * t + 2, 5) / 2;
+        case Ease::InExpo: return t == 0 ? 0 : std::pow(2, 10 * t - 10);
+        case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2, -10 * t);
+        case Ease::InOutExpo:
+            if (t == 0 || t == 1) return t;
+            return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
+        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InOutCirc:
+            return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2)) + 1) / 2;
+        case Ease::InElastic:
+            if (t == 0 || t == 1) return t;
+            return -std::pow(2, 10 * (t - 1)) * swing(t - 1, 0.3);
+        case Ease::OutElastic:
+            if (t == 0 || t == 1) return t;
+            return std::pow(2, -10 * t) * swing(t, 0.3) + 1;
+        case Ease::InOutElastic: {
+            if (t == 0 || t == 1) return t;
+            double u = 2 * t - 1;
+            return u < 0 ? -0.5 * std::pow(2, 10 * u) * swing(u, 0.45) : 0.5 * std::pow(2, -10 * u) * swing(u, 0.45) + 1;
+        }
+        case Ease::InBack: return t * t * ((s + 1) * t - s);
+        case Ease::OutBack: return 1 + (s + 1) * std::pow(t - 1, 3) + s * std::pow(t - 1, 2);
+        case Ease::InOutBack:
+            return t < 0.5 ? std::pow(2 * t, 2) * ((s2 + 1) * 2 * t - s2) / 2
+                           : (std::pow(2 * t - 2, 2) * ((s2 + 1) * (t * 2 - 2) + s2) + 2) / 2;
+        case Ease::InBounce: return 1 - outBounce(1 - t);
+        case Ease::OutBounce: return outBounce(t);
+        case Ease::InOutBounce: return t < 0.5 ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+        default: return std::nan("");
+    }
+}
+
+// Every classic ease, with its default parameters, follows the standard
+// equation at 1,001 points to float rounding.
+TEST(Ease, EveryClassicEaseMatchesTheStandardEquation) {
+    for (int i = static_cast<int>(Ease::Linear); i <= static_cast<int>(Ease::InOutBounce); ++i) {
+        auto ease = static_cast<Ease>(i);
+        double worst = 0, worstAt = 0;
+        for (int k = 0; k <= 1000; ++k) {
+            double t = k / 1000.0;
+            double error = std::fabs(tween::Evaluate(ease, static_cast<float>(t)) - Reference(ease, t));
+            if (error > worst) worst = error, worstAt = t;
+        }
+        EXPECT_LT(worst, 2e-5) << tween::EaseName(ease) << " is off by " << worst << " at " << worstAt;
+    }
+}
+
+TEST(Ease, ElasticPeakAndBackDipWithTheirDefaults) {
+    float highest = 0, backLowest = 0;
+    for (int k = 0; k <= 1000; ++k) {
+        float t = k / 1000.0f;
         highest = std::max(highest, tween::Evaluate(Ease::OutElastic, t));
-        lowest = std::min(lowest, tween::Evaluate(Ease::InElastic, t));
         backLowest = std::min(backLowest, tween::Evaluate(Ease::InBack, t));
     }
-    EXPECT_GT(highest, 1.1f);
-    EXPECT_LT(lowest, -0.1f);
-    // InBack with the default overshoot dips about 10 % below the start.
+    // A swing of 1 overshoots by about 37 %; InBack dips about 10 % below the start.
+    EXPECT_NEAR(highest, 1.373f, 0.002f);
     EXPECT_NEAR(backLowest, -0.1f, 0.01f);
+    // A larger amplitude swings higher.
+    EXPECT_GT(tween::Evaluate(Ease::OutElastic, 0.075f, {2, 0}), tween::Evaluate(Ease::OutElastic, 0.075f));
 }
 
 // The hands land with the flash ease and its default parameters: the pass

@@ -201,3 +201,37 @@ TEST_F(TweenTest, PresetWithValuesThatDoNotFitWarnsAndPlaysNothing) {
     e.RunFrames(30);
     EXPECT_EQ(Pos(o), (Vec3{0, 0, 0}));
 }
+
+// A preset may tune its ease; without tuning the ease's own parameters hold,
+// and a tween's second SetEase starts from the new ease's own parameters.
+TEST_F(TweenTest, EaseTuningOfPresetsAndItsReset) {
+    struct Case {
+        const char* name;
+        float amplitude, period;  // NaN: not given
+        Ease ease;
+        tween::EaseParams expected;
+    };
+    const float none = TweenPreset::kNotGiven;
+    const Case cases[] = {
+        {"elastic, untuned", none, none, Ease::OutElastic, {1, 0}},
+        {"elastic, both given", 2, 0.5f, Ease::OutElastic, {2, 0.5f}},
+        {"elastic, period only", none, 0.6f, Ease::OutElastic, {1, 0.6f}},
+        {"back, amplitude only", 3, none, Ease::OutBack, {3, 0}},
+        {"back, untuned", none, none, Ease::OutBack, {1.70158f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* o = Make(c.name, {0, 0, 0});
+        auto* p = AddPreset(o, c.name, PresetKind::LocalMove, PresetValue::Of(Vec3{10, 0, 0}), 1.0f);
+        p->ease = c.ease, p->amplitude = c.amplitude, p->period = c.period;
+        EXPECT_EQ(tween::Restart(o, c.name), 1);
+        e.RunFrames(6);  // 0.1 s in
+        float t = o->transform().localPosition().x / 10;
+        EXPECT_NEAR(t, tween::Evaluate(c.ease, 0.1f, c.expected), 2e-3);
+    }
+
+    auto* o = Make("reset", {0, 0, 0});
+    tween::LocalMove(o, Vec3{10, 0, 0}, 1.0f).SetEase(Ease::OutBack, 4).SetEase(Ease::OutElastic);
+    e.RunFrames(6);
+    EXPECT_NEAR(o->transform().localPosition().x / 10, tween::Evaluate(Ease::OutElastic, 0.1f), 2e-3);
+}

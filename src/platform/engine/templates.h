@@ -79,6 +79,9 @@ namespace templates {
 // On refusal returns null and, when `error` is given, the one message there;
 // nothing is logged.
 std::shared_ptr<TemplateAsset> Parse(std::string_view path, std::string* error = nullptr);
+// The same for a template in any file (a level being made, outside the asset
+// folders); the templates it places are found under the asset folders.
+std::shared_ptr<TemplateAsset> ParseFile(const std::string& file, std::string* error = nullptr);
 // Parse, with a refusal written to the log.
 std::shared_ptr<TemplateAsset> Load(std::string_view path);
 

@@ -191,6 +191,13 @@ float Evaluate(Ease ease, float t, EaseParams e) {
     return t;
 }
 
+EaseParams EaseParams::For(Ease ease) {
+    bool elastic = ease == Ease::InElastic || ease == Ease::OutElastic || ease == Ease::InOutElastic;
+    return {elastic ? kDefaultElasticAmplitude : kDefaultAmplitude, 0};
+}
+
+float Evaluate(Ease ease, float t) { return Evaluate(ease, t, EaseParams::For(ease)); }
+
 const char* EaseName(Ease ease) {
     static const char* const kNames[kEaseCount] = {
         "Unset",     "Linear",     "InSine",      "OutSine",    "InOutSine",  "InQuad",       "OutQuad",

@@ -29,9 +29,9 @@ constexpr int kEaseCount = static_cast<int>(Ease::Curve) + 1;
 
 // The two tuning parameters every ease takes; they matter only to some.
 //  - Back: `amplitude` is the overshoot (1.70158 overshoots by about 10 %).
-//  - Elastic: `amplitude` is the swing's height (values below 1 count as 1),
-//    `period` its period in units of the tween's length (0 picks 0.3, or 0.45
-//    for InOutElastic).
+//  - Elastic: `amplitude` is the swing's height (values below 1 count as 1,
+//    the default), `period` its period in units of the tween's length (0
+//    picks 0.3, or 0.45 for InOutElastic).
 //  - Flash: `amplitude` is the number of passes, cut to a whole number of at
 //    least 1; `period` in [-1, 1] damps the passes (0 none, above 0 they
 //    shrink toward the end value, below 0 they grow out of the start value).
@@ -39,15 +39,22 @@ constexpr int kEaseCount = static_cast<int>(Ease::Curve) + 1;
 //    the start to the end.
 struct EaseParams {
     static constexpr float kDefaultAmplitude = 1.70158f;
+    static constexpr float kDefaultElasticAmplitude = 1;
     float amplitude = kDefaultAmplitude;
     float period = 0;
+
+    // The parameters an ease takes when none are given: the standard swing of
+    // 1 for the elastic eases, the 10 % overshoot for the others.
+    static EaseParams For(Ease ease);
 };
 
 // Eased progress for linear progress `t` in [0, 1]; every ease gives 0 at 0.
 // Every ease but the even-numbered flashes gives 1 at 1 (a flash with an even
 // number of passes ends where it started). Ease::Unset and Ease::Curve give
 // `t` here: the caller resolves them.
-float Evaluate(Ease ease, float t, EaseParams params = {});
+float Evaluate(Ease ease, float t, EaseParams params);
+// The same with the ease's own default parameters.
+float Evaluate(Ease ease, float t);
 
 // The ease's name as templates write it ("OutQuad"), or "" when out of range.
 const char* EaseName(Ease ease);

@@ -1,5 +1,7 @@
 #include "platform/tween/preset.h"
 
+#include <cmath>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -131,6 +133,10 @@ Tween TweenPreset::Build() {
     t.SetRelative(relative);
     if (curve.empty()) {
         t.SetEase(ease);
+        if (!std::isnan(amplitude) || !std::isnan(period)) {
+            EaseParams own = EaseParams::For(ease);
+            t.SetEase(ease, std::isnan(amplitude) ? own.amplitude : amplitude, std::isnan(period) ? own.period : period);
+        }
     } else {
         t.SetEase(curve);
     }
@@ -226,6 +232,8 @@ HH_COMPONENT(TweenPreset, "TweenPreset",
              .Field("duration", &TweenPreset::duration)
              .Field("delay", &TweenPreset::delay)
              .Field("ease", &TweenPreset::ease)
+             .Field("amplitude", &TweenPreset::amplitude)
+             .Field("period", &TweenPreset::period)
              .Field("curve", &TweenPreset::curve)
              .Field("loops", &TweenPreset::loops)
              .Field("loopType", &TweenPreset::loopType)

@@ -11,6 +11,7 @@
 // end, so that a restart plays it again from the start values read the first
 // time. If the tween is gone (killed, or autoKill set), a restart builds a
 // fresh one, which reads the target's current value again.
+#include <limits>
 #include <string>
 
 #include "platform/engine/object.h"
@@ -42,6 +43,8 @@ struct PresetValue {
 
 class TweenPreset : public engine::Component {
 public:
+    static constexpr float kNotGiven = std::numeric_limits<float>::quiet_NaN();
+
     // Template fields.
     std::string id;
     PresetKind kind = PresetKind::Move;
@@ -52,6 +55,9 @@ public:
     float duration = 1;
     float delay = 0;
     Ease ease = Ease::OutQuad;
+    // The ease's tuning (overshoot, swing, period); not given: the ease's own.
+    float amplitude = kNotGiven;
+    float period = kNotGiven;
     AnimationCurve curve;  // when it has keys, the ease
     int loops = 1;         // -1: endless
     LoopType loopType = LoopType::Restart;

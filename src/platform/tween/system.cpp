@@ -84,7 +84,7 @@ Node* System::Create(Kind kind) {
     n->kind = kind;
     n->alive = true;
     n->ease = d.ease == Ease::Unset || d.ease == Ease::Curve ? Ease::OutQuad : d.ease;
-    n->easeParams = d.easeParams;
+    n->easeParams = EaseParams::For(n->ease);
     n->ignoreTimeScale = d.ignoreTimeScale;
     n->autoKill = d.autoKill;
     active_.push_back(n);

@@ -196,6 +196,8 @@ Tween& Tween::SetEase(Ease ease) {
     if (Node* n = LiveNode(ref_)) {
         Ease e = ease == Ease::Unset ? Defaults().ease : ease;
         n->ease = e == Ease::Unset || e == Ease::Curve ? Ease::OutQuad : e;
+        // A new ease starts from its own parameters, never the last ease's.
+        n->easeParams = EaseParams::For(n->ease);
         n->curve.reset();
     }
     return *this;

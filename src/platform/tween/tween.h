@@ -45,7 +45,6 @@ enum class LoopType {
 // Library-wide defaults, read when a tween is made.
 struct Settings {
     Ease ease = Ease::OutQuad;
-    EaseParams easeParams{};
     // Count real seconds (the engine's unscaled frame time).
     bool ignoreTimeScale = true;
     // Kill a tween when it completes (false keeps it, paused at its end, so

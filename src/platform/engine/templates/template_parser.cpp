@@ -68,7 +68,25 @@ public:
         return ParseFile(std::string(path), *file);
     }
 
+    // A template outside the asset folders, named by its file; what it places
+    // still comes from the asset folders.
+    std::shared_ptr<TemplateAsset> ParseAnyFile(const std::string& file) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (!fs::exists(file, ec)) throw Refusal{file + ": no such file"};
+        if (!fs::is_regular_file(file, ec)) throw Refusal{file + ": not a file"};
+        auto size = fs::file_size(file, ec);
+        if (ec) throw Refusal{file + ": cannot be read"};
+        if (size > kMaxTemplateBytes)
+            throw Refusal{file + ": too large for a template (" + std::to_string(size) + " bytes, at most " +
+                          std::to_string(kMaxTemplateBytes) + ")"};
+        return ParseFile(file, file);
+    }
+
 private:
+    // No hand-made template comes near this; a bigger file is not one.
+    static constexpr std::uintmax_t kMaxTemplateBytes = 16u << 20;
+
     // The template being read: its messages' file name and the ids seen so far.
     struct FileState {
         std::string display;
@@ -330,6 +348,15 @@ private:
 std::shared_ptr<TemplateAsset> Parse(std::string_view path, std::string* error) {
     try {
         return Parser().ParsePath(path);
+    } catch (const Refusal& r) {
+        if (error) *error = r.message;
+        return nullptr;
+    }
+}
+
+std::shared_ptr<TemplateAsset> ParseFile(const std::string& file, std::string* error) {
+    try {
+        return Parser().ParseAnyFile(file);
     } catch (const Refusal& r) {
         if (error) *error = r.message;
         return nullptr;
