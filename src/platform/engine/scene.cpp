@@ -90,13 +90,13 @@ void Scene::DestroyNow(Component* c) {
     if (keep) graveyard_.push_back(std::move(keep));
 }
 
-void Scene::DestroyNow(GameObject* obj) { DestroySubtree(obj, false); }
+void Scene::DestroyNow(GameObject* obj) { DestroySubtree(obj, nullptr); }
 
-void Scene::DestroySubtree(GameObject* obj, bool detached) {
+void Scene::DestroySubtree(GameObject* obj, GameObject* leavingWith) {
     if (obj->IsDestroyed()) return;
     // Keep the object alive until the end of the frame.
     std::shared_ptr<GameObject> keep;
-    if (!detached) {
+    if (!leavingWith) {
         auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
         for (auto& p : list)
             if (p.get() == obj) keep = p;
@@ -112,7 +112,7 @@ void Scene::DestroySubtree(GameObject* obj, bool detached) {
     // rather than each searching for itself in it: destroying many children
     // takes time in proportion to their number.
     auto kids = obj->children_;
-    for (auto& ch : kids) DestroySubtree(ch.get(), true);
+    for (auto& ch : kids) DestroySubtree(ch.get(), obj);
     auto& list = obj->children_;
     list.erase(std::remove_if(list.begin(), list.end(), [](auto& p) { return p->IsDestroyed(); }), list.end());
     for (auto& ch : kids)
@@ -120,7 +120,8 @@ void Scene::DestroySubtree(GameObject* obj, bool detached) {
     auto comps = obj->components_;
     for (auto& c : comps) DestroyNow(c.get());
     obj->destroyed_ = true;
-    if (detached) return;
+    // Still under the parent that is going too: that parent takes it out of its list.
+    if (leavingWith && obj->parent_ == leavingWith) return;
 
     auto& from = obj->parent_ ? obj->parent_->children_ : roots_;
     from.erase(std::remove_if(from.begin(), from.end(), [&](auto& p) { return p.get() == obj; }), from.end());

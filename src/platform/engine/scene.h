@@ -73,9 +73,9 @@ private:
     void QueueStart(Component* c);
     void DestroyNow(GameObject* obj);
     void DestroyNow(Component* c);
-    // `detached`: the caller takes the object out of its parent's list itself
-    // (a parent destroying all its children at once).
-    void DestroySubtree(GameObject* obj, bool detached);
+    // `leavingWith`: the parent destroying all its children at once, which
+    // takes them out of its list together (null for a destroy of its own).
+    void DestroySubtree(GameObject* obj, GameObject* leavingWith);
     void Compact();
     template <class F>
     void ForEachCalled(F&& f);
