@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/json_text.h"
-
 #include "platform/engine/log.h"
 
 namespace ads {
