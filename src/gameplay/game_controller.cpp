@@ -41,6 +41,8 @@ HH_COMPONENT(GameController, "GameController",
 
 void GameController::Awake() {
     Instance = this;
+    // Known from the start, so that the first level's item icon already finds it.
+    if (itemPos) ItemPos = itemPos->transform().position().xy();
     if (auto* b = buttonBack.get()) b->onClick.AddListener(this, [this] { OnHome(); });
     if (auto* b = btnHint.get()) b->onClick.AddListener(this, [this] { OnHint(); });
     if (auto* b = buttonSkip.get()) b->onClick.AddListener(this, [this] { OnSkip(); });

@@ -19,6 +19,7 @@ class SkeletonAnimation;
 }
 class Level;
 class Items;
+class Trap;
 class PopupWin;
 class FadeScene;
 namespace engine {
@@ -67,6 +68,11 @@ public:
     void OnCoinChange(int value, bool in_match);
     void ShowInpact(engine::Vec2 point);
     void HideInpact();
+    // The lose sequence of a trap that caught the character (trap_handler.cpp).
+    void TrapHandler(Trap* trap);
+    // The failure step of every trap sequence: nodes go, features show their
+    // lose state (when `isActiveFeture`), the fail sound plays.
+    void DoActionTrap(bool isActiveFeture);
 
     // A level template from a file (`--level-file`) played in place of the
     // shipped template of level `levelFileLevel`, on every load of that level.

@@ -1,5 +1,6 @@
 #include "gameplay/level.h"
 
+#include "gameplay/balloon_handle.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_controller.h"
 #include "gameplay/hand_tutorial.h"
@@ -26,6 +27,7 @@ HH_COMPONENT(Level, "Level",
              .Field("endingFeatures", &Level::endingFeatures)
              .Field("skeletons", &Level::skeletons)
              .Field("particles", &Level::particles)
+             .Field("balloonHandle", &Level::balloonHandle)
              .Field("spItems", &Level::spItems)
              .Field("spItemActive", &Level::spItemActive)
              .Field("strTitle", &Level::strTitle)
@@ -229,6 +231,8 @@ void Level::HideAllNode() {
     for (auto& h : listNodes)
         if (Node* n = h.get()) n->FadeOut(1);
     if (auto* s = spItems.get()) s->gameObject()->SetActive(false);
+    if (auto* balloon = balloonHandle.get())
+        Utils::FadeSpriteRenderer(balloon->GetComponent<engine::SpriteRenderer>(), 0.2f, false, {});
 }
 
 void Level::OnHint() { DoHint(); }

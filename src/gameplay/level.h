@@ -23,6 +23,7 @@ class Items;
 class Trap;
 class Feature;
 class HandTutorial;
+class BalloonHandle;
 
 class Level : public engine::Component {
 public:
@@ -33,6 +34,7 @@ public:
     std::vector<engine::Handle<Feature>> endingFeatures;
     std::vector<engine::Handle<skeleton::SkeletonAnimation>> skeletons;
     std::vector<engine::Handle<engine::ParticleSystem>> particles;
+    engine::Handle<BalloonHandle> balloonHandle;  // optional
     engine::Handle<engine::SpriteRenderer> spItems;
     std::string spItemActive;  // sprite resource path
     std::string strTitle;

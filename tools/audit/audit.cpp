@@ -25,7 +25,7 @@ namespace {
 const std::vector<std::string> kSoundExt = {".wav", ".ogg", ".mp3"};
 const std::vector<std::string> kImageExt = {".svg", ".png"};
 const std::vector<std::string> kImageFolders = {"Character/", "Nodes/", "Effects/", "Materials/",
-                                                 "Backgrounds/", "UI/", "Tutorial/"};
+                                                 "Backgrounds/", "UI/", "Tutorial/", "Items/", "Props/"};
 const std::set<std::string> kCurves = {"linear", "stepped", "in-quad", "out-quad", "in-out-quad",
                                        "in-out-sine", "out-back"};
 

@@ -3,6 +3,7 @@
 // skeleton runtime, headless, into one PNG:
 //   contactsheet OUTPUT.png [--assets DIR]
 //   contactsheet OUTPUT.png --strip SKELETON ANIMATION
+//   contactsheet OUTPUT.png --traps      (the traps page, traps_sheet.cpp)
 // Left to right, top to bottom: the day and night scenes; every picture
 // under assets/ but the backgrounds, at its own size; the head expressions
 // in the order of the head skeleton; the win poses, then the lose poses.
@@ -20,6 +21,9 @@
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/skeleton/skeleton_animation.h"
+#include "features_section.h"
+#include "pickups.h"
+#include "traps_sheet.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
@@ -27,7 +31,10 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kViewHalfHeight = 20;  // the sheet shows 40 x 22.5 world units
+constexpr float kViewHalfHeight = 20;  // the main sheet shows 40 x 22.5 world units
+// Sections of their own below it, in world units.
+// The last pose row hangs 7.5 below the main sheet (the 40 units above).
+constexpr float kSectionsHeight = 8.0f + contactsheet::kPickupsHeight + contactsheet::kFeaturesHeight;
 
 engine::SpriteRenderer* Sprite(const std::string& path, Vec2 at, float scale = 1, int order = 0,
                                float rotation = 0, bool flip = false) {
@@ -122,6 +129,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string assets = HANDHOLD_SOURCE_ASSETS, stripFile, stripAnimation;
+    bool traps = false;
+    for (int i = 2; i < argc; ++i)
+        if (std::string(argv[i]) == "--traps") traps = true;
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--assets") assets = argv[i + 1];
         if (std::string(argv[i]) == "--strip" && i + 2 < argc) {
@@ -132,22 +142,33 @@ int main(int argc, char** argv) {
 
     engine::Engine e;
     engine::RendererConfig config;
-    config.width = 1800;
-    config.height = 3200;
+    // The sections below make the sheet taller, and so wider: the view keeps
+    // the game's 9:16 shape.
+    const float below = stripFile.empty() && !traps ? kSectionsHeight : 0;
+    const float grow = 1 + below / (2 * kViewHalfHeight);
+    config.width = static_cast<int>(1800 * grow);
+    config.height = static_cast<int>(3200 * grow);
     auto* renderer = e.AddSubsystem<engine::Renderer>(config);
     auto* cameraObject = engine::CreateObject("Main Camera");
     cameraObject->SetTag("MainCamera");
+    const float half = kViewHalfHeight + below / 2;
     cameraObject->transform().SetPosition({0, 0, -10});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographicSize = kViewHalfHeight;
+    camera->orthographicSize = half;
     camera->backgroundColor = engine::Color(0.56f, 0.64f, 0.72f, 1);
 
     const float left = -kViewHalfHeight * 9 / 16 + 0.4f, right = -left;
-    float y = kViewHalfHeight - 0.3f;
+    float y = half - 0.3f;
     if (!stripFile.empty()) {
         Strip(stripFile, stripAnimation, left, right);
         e.Frame();
         return renderer->SaveScreenshot(argv[1]) ? 0 : 1;
+    }
+    if (traps) {
+        BuildTrapSheet(e, left, right, kViewHalfHeight - 0.5f);
+        if (!renderer->SaveScreenshot(argv[1])) return 1;
+        std::printf("traps page written to %s\n", argv[1]);
+        return 0;
     }
 
     // Scenes, half size: 6 x 10 each.
@@ -161,7 +182,8 @@ int main(int argc, char** argv) {
     for (const auto& f : fs::recursive_directory_iterator(assets, ec)) {
         if (f.path().extension() != ".svg") continue;
         std::string rel = fs::relative(f.path(), assets, ec).replace_extension().generic_string();
-        if (rel.rfind("Backgrounds/", 0) != 0) pictures.push_back(rel);
+        // The traps' pictures are on their own page (--traps), in use.
+        if (rel.rfind("Backgrounds/", 0) != 0 && rel.rfind("Traps/", 0) != 0) pictures.push_back(rel);
     }
     std::sort(pictures.begin(), pictures.end());
     {
@@ -212,7 +234,19 @@ int main(int argc, char** argv) {
             Vec2 at{left + step * (static_cast<float>(i % 6) + 0.5f), y - 2.3f - 4.1f * static_cast<float>(i / 6)};
             Skeleton("Skeletons/pose", poses[i].first, true, poses[i].second, at, 0.85f);
         }
+        y -= 2.3f + 4.1f * 2 + 2.4f;
     }
+
+    contactsheet::DrawPickups(left, right, y - 0.5f);
+    y -= 0.5f + contactsheet::kPickupsHeight;
+
+    // The ending features, each waiting, won and lost.
+    contactsheet::DrawFeatures(
+        {[](const std::string& path, Vec2 at, float scale) { Sprite(path, at, scale, 1); },
+         [](const std::string& file, const std::string& animation, float time, Vec2 at, float scale) {
+             Skeleton(file, animation, true, time, at, scale, 2);
+         }},
+        left, right, y);
 
     e.Frame();
     if (!renderer->SaveScreenshot(argv[1])) return 1;
