@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 TypeRegistry& TypeRegistry::Get() {
@@ -43,14 +45,7 @@ std::string RegisteredComponentName(std::type_index type) {
     return t ? t->name : std::string();
 }
 
-float ReadFloat(const Json& j) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    double d = j.get<double>();
-    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw FieldError("number out of range");
-    return static_cast<float>(d);
-}
-
-int ReadInt(const Json& j) {
+int ReadIntField(const Json& j) {
     if (!j.is_number_integer()) throw FieldError("expected an integer");
     bool fits = j.is_number_unsigned()
                     ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
@@ -60,13 +55,54 @@ int ReadInt(const Json& j) {
     return static_cast<int>(j.get<std::int64_t>());
 }
 
+float ReadFloatField(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw FieldError("number out of range");
+    return static_cast<float>(d);
+}
+
+bool ReadBoolField(const Json& j) {
+    if (!j.is_boolean()) throw FieldError("expected true or false");
+    return j.get<bool>();
+}
+
+std::string ReadStringField(const Json& j) {
+    if (!j.is_string()) throw FieldError("expected a text");
+    return j.get<std::string>();
+}
+
+int ReadEnumField(const Json& j, const std::vector<std::string>& names) {
+    if (j.is_number_integer()) return ReadIntField(j);
+    if (j.is_string()) {
+        const std::string& name = j.get_ref<const std::string&>();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return static_cast<int>(i);
+        throw FieldError("unknown member \"" + name + "\"");
+    }
+    throw FieldError("expected a member name or number");
+}
+
+const std::string* ReadReferenceField(const Json& j) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) throw FieldError("expected a reference \"@id\"");
+    return &j.get_ref<const std::string&>();
+}
+
+size_t ReadListSize(const Json& j) {
+    if (!j.is_array()) throw FieldError("expected a list");
+    return j.size();
+}
+
+const Json& ListItem(const Json& j, size_t i) { return j[i]; }
+
 void ReadFloats(const Json& j, float* out, size_t min, size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max)
         throw FieldError("expected a list of " + std::to_string(min) +
                          (min == max ? "" : " to " + std::to_string(max)) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) throw FieldError("expected numbers");
-        out[i] = ReadFloat(j[i]);
+        out[i] = ReadFloatField(j[i]);
     }
 }
 

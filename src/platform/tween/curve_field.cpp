@@ -1,12 +1,15 @@
 #include "platform/tween/curve_field.h"
 
+#include <nlohmann/json.hpp>
+
+
 namespace engine {
 
 namespace {
 float Number(const Json& j, const char* what) {
     if (!j.is_number()) throw FieldError(std::string("expected a number for the ") + what);
     try {
-        return ReadFloat(j);
+        return ReadFloatField(j);
     } catch (const FieldError& e) {
         throw FieldError(std::string(e.what()) + " for the " + what);
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -248,7 +250,7 @@ namespace engine {
 void FieldCodec<tween::PresetValue>::Read(tween::PresetValue& v, const Json& j, FieldContext&) {
     v = {};
     if (j.is_number()) {
-        v.v[0] = ReadFloat(j);
+        v.v[0] = ReadFloatField(j);
         v.count = 1;
         return;
     }

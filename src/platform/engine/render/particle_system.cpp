@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine.h"
 
 namespace engine {
@@ -20,8 +22,8 @@ void FieldCodec<ParticleBurst>::Read(ParticleBurst& b, const Json& j, FieldConte
     }
     if (!t || !t->is_number() || !n || !n->is_number_integer())
         throw FieldError("expected a burst [time, count] or {\"time\": seconds, \"count\": particles}");
-    b.time = ReadFloat(*t);
-    b.count = ReadInt(*n);
+    b.time = ReadFloatField(*t);
+    b.count = ReadIntField(*n);
 }
 
 bool ParticleSystem::DeclareType() {

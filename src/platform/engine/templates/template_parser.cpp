@@ -163,7 +163,7 @@ private:
     static float Float(const Json& j, const std::string& place, const FileState& f) {
         float v = 0;
         try {
-            v = ReadFloat(j);
+            v = ReadFloatField(j);
         } catch (const FieldError& e) {
             Fail(f, place, e.what());
         }
@@ -173,7 +173,7 @@ private:
     static int Integer(const Json& j, const std::string& place, const FileState& f) {
         int v = 0;
         try {
-            v = ReadInt(j);
+            v = ReadIntField(j);
         } catch (const FieldError& e) {
             Fail(f, place, e.what());
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/type_registry.h"
 
 namespace engine {
@@ -12,7 +14,7 @@ struct FieldCodec<ui::SliceBorder> {
     // [left, bottom, right, top], or one number for all four.
     static void Read(ui::SliceBorder& v, const Json& j, FieldContext&) {
         if (j.is_number()) {
-            float f = ReadFloat(j);
+            float f = ReadFloatField(j);
             v = {f, f, f, f};
             return;
         }
