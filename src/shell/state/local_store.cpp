@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kSound = "SoundKey";
 constexpr const char* kMusic = "MusicKey";
 constexpr const char* kVibrate = "VibrateKey";
+constexpr const char* kReducedMotion = "ReducedMotionKey";
 constexpr const char* kBiggest = "BiggestPlayLevelKey";
 constexpr const char* kCurrent = "CurrentLevelKey";
 constexpr const char* kCoin = "CoinKey";
@@ -34,6 +35,8 @@ bool LocalStore::MusicEnable() { return GetFlag(kMusic, true); }
 void LocalStore::SetMusicEnable(bool v) { SetFlag(kMusic, v); }
 bool LocalStore::VibrateEnable() { return GetFlag(kVibrate, true); }
 void LocalStore::SetVibrateEnable(bool v) { SetFlag(kVibrate, v); }
+bool LocalStore::ReducedMotion() { return GetFlag(kReducedMotion, false); }
+void LocalStore::SetReducedMotion(bool v) { SetFlag(kReducedMotion, v); }
 namespace {
 // A stored level outside the game (an old or edited store) reads as the
 // nearest level there is.
