@@ -43,3 +43,19 @@ void BM_ObjectModelFrameNested(benchmark::State& state) {
 BENCHMARK(BM_ObjectModelFrameNested)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Destroying one object with N children (a level torn down at once): grows
+// in proportion to N.
+void BM_DestroyManyChildren(benchmark::State& state) {
+    engine::Engine e;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* parent = engine::CreateObject("parent");
+        for (int i = 0; i < state.range(0); ++i) engine::CreateObject("c", parent);
+        state.ResumeTiming();
+        engine::Destroy(parent);
+        e.Frame();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DestroyManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

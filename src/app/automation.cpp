@@ -29,7 +29,7 @@ InputEvent::Kind ToKind(engine::PointerEventType t) {
     return InputEvent::Kind::Move;
 }
 
-void PrintOutcome(const char* what, float t) {
+void PrintOutcome(const char* what, double t) {
     std::printf("outcome %s %.2f\n", what, t);
     std::fflush(stdout);
 }
@@ -37,9 +37,25 @@ void PrintOutcome(const char* what, float t) {
 }  // namespace
 
 int RunRecordedInput(engine::Engine& e, const Options& o) {
+    // The whole file is checked before the level is played, then played as it
+    // is read again: a script of any length is held one line at a time.
     std::string error;
-    auto script = InputScript::Load(o.inputFile, error);
-    if (!script) {
+    double lastTime = 0;
+    {
+        InputScriptReader check;
+        if (!check.Open(o.inputFile, error)) {
+            std::fprintf(stderr, "handhold: %s\n", error.c_str());
+            return 2;
+        }
+        InputEvent ev;
+        while (check.Next(ev, error)) lastTime = ev.t;
+        if (!error.empty()) {
+            std::fprintf(stderr, "handhold: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    InputScriptReader script;
+    if (!script.Open(o.inputFile, error)) {
         std::fprintf(stderr, "handhold: %s\n", error.c_str());
         return 2;
     }
@@ -49,13 +65,13 @@ int RunRecordedInput(engine::Engine& e, const Options& o) {
     GameController* gc = GameController::Instance;
     if (!gc || !gc->IsPlaying) {
         std::fprintf(stderr, "handhold: no level could be loaded\n");
-        PrintOutcome("none", 0);
-        return 0;
+        return 2;
     }
-    double limit = o.seconds ? *o.seconds : script->lastTime() + 10.0;
-    size_t next = 0;
+    double limit = o.seconds ? *o.seconds : lastTime + 10.0;
+    InputEvent pending;
+    bool hasPending = script.Next(pending, error);
     while (true) {
-        float t = gc->levelTime();
+        double t = gc->levelTime();
         if (gc->lastOutcome != GameController::Outcome::None) {
             PrintOutcome(gc->lastOutcome == GameController::Outcome::Win ? "win" : "lose", gc->lastOutcomeTime);
             return 0;
@@ -65,9 +81,13 @@ int RunRecordedInput(engine::Engine& e, const Options& o) {
             return 0;
         }
         // Everything due by now is seen during the next frame, in order.
-        while (next < script->events.size() && script->events[next].t <= t + 1e-6) {
-            const InputEvent& ev = script->events[next++];
-            if (input) input->InjectPointerAtWorld(ToPointer(ev.kind), ev.position);
+        while (hasPending && pending.t <= t + 1e-6) {
+            if (input) input->InjectPointerAtWorld(ToPointer(pending.kind), pending.position);
+            hasPending = script.Next(pending, error);
+        }
+        if (!error.empty()) {  // the file changed since it was checked
+            std::fprintf(stderr, "handhold: %s\n", error.c_str());
+            return 2;
         }
         e.Frame();
     }
@@ -97,7 +117,7 @@ void InputRecorder::Update() {
     for (const auto& pe : input->frameEvents()) {
         InputEvent ev;
         // The frame's events were seen at its start; a replay injects them then.
-        ev.t = std::max(0.0f, gc->levelTime() - engine::Time::deltaTime());
+        ev.t = std::max(0.0, gc->levelTime() - engine::Time::deltaTime());
         ev.kind = ToKind(pe.type);
         ev.position = cam->ScreenToWorldPoint({pe.screenPosition.x, pe.screenPosition.y, 0}).xy();
         std::fprintf(out_, "%s\n", InputScript::Line(ev).c_str());

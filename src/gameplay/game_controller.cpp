@@ -72,7 +72,7 @@ void GameController::Start() {
     if (auto* t = txtCoin.get()) t->SetText(std::to_string(GameManager::Coin));
 }
 
-float GameController::levelTime() const { return engine::Time::time() - loadedAt_; }
+double GameController::levelTime() const { return engine::Time::time() - loadedAt_; }
 
 void GameController::LoadLevel() {
     Refesh();
@@ -223,7 +223,7 @@ void GameController::OnEndGame(bool iswin) {
     IsPlaying = false;
     IsEnding = true;
     lastOutcome = iswin ? Outcome::Win : Outcome::Lose;
-    lastOutcomeTime = levelTime();
+    lastOutcomeTime = static_cast<float>(levelTime());
     engine::log::Info("level {} {} after {:.2f} s", GameManager::CurrentLevel, iswin ? "won" : "lost", lastOutcomeTime);
     engine::Handle<GameController> self = this;
     if (iswin) {

@@ -99,8 +99,8 @@ public:
     float lastOutcomeTime = 0;
 
     // Seconds of game time since the running level was loaded.
-    float levelTime() const;
+    double levelTime() const;
 
 private:
-    float loadedAt_ = 0;
+    double loadedAt_ = 0;
 };

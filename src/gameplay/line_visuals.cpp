@@ -60,7 +60,7 @@ void LinkLineMove::Start() { line = GetComponent<engine::LineRenderer>(); }
 
 void LinkLineMove::Update() {
     if (!GameController::Live()) return;
-    if (auto* l = line.get()) l->SetTextureOffset({-0.5f * engine::Time::time(), 0});
+    if (auto* l = line.get()) l->SetTextureOffset({static_cast<float>(-0.5 * engine::Time::time()), 0});
 }
 
 void LineUpdate::FixedUpdate() {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/analytics.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/type_registry.h"
@@ -22,16 +23,36 @@ std::shared_ptr<MaxSettings> MaxSettings::Load(const std::string& path) {
         engine::log::Warning("ad settings \"{}\" not found", path);
         return nullptr;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    engine::json::ParseError bad;
+    auto parsed = engine::json::Parse(*text, &bad);
+    if (!parsed) {
+        engine::log::Error("{}: the ad settings cannot be read: {}", *file, bad.message);
+        return nullptr;
+    }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         engine::log::Error("{}: the ad settings are not a JSON object", *file);
         return nullptr;
     }
     auto s = std::make_shared<MaxSettings>();
-    s->maxSdkKey = j.value("maxSdkKey", "");
-    s->showMediationDebugger = j.value("showMediationDebugger", false);
-    s->androidRewardedAdUnitID = j.value("androidRewardedAdUnitID", "");
-    s->iOSRewardedAdUnitID = j.value("iOSRewardedAdUnitID", "");
+    // A key of the wrong type is named and left at its default.
+    auto text_ = [&](const char* key, std::string& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (it->is_string())
+            out = it->get<std::string>();
+        else
+            engine::log::Error("{}: \"{}\" must be a text; it is left empty", *file, key);
+    };
+    text_("maxSdkKey", s->maxSdkKey);
+    text_("androidRewardedAdUnitID", s->androidRewardedAdUnitID);
+    text_("iOSRewardedAdUnitID", s->iOSRewardedAdUnitID);
+    if (auto it = j.find("showMediationDebugger"); it != j.end()) {
+        if (it->is_boolean())
+            s->showMediationDebugger = it->get<bool>();
+        else
+            engine::log::Error("{}: \"showMediationDebugger\" must be true or false; it is left off", *file);
+    }
     s->version = ads::Get().Version();
     return s;
 }

@@ -27,6 +27,7 @@
 #include "services/bridge.h"
 #include "services/cross_ads_manager.h"
 #include "services/services_manager.h"
+#include "services/toast_util.h"
 #include "shell/state/game_manager.h"
 
 namespace {
@@ -92,6 +93,21 @@ void InstallServices(const GameSetup& setup, const std::string& dir, const std::
     if (auto it = s.find("socialStartsUp"); it != s.end() && it->is_boolean()) socialStarts = it->get<bool>();
     social::Install(std::make_unique<social::LocalService>(eventLog, socialStarts));
 }
+
+// Takes an ad network on the frames clock along with the game's frames.
+class AdClock : public engine::Subsystem {
+public:
+    void AfterUpdate(float, float unscaledDt) override { ads::Get().AdvanceFrame(unscaledDt); }
+};
+
+// The player hears when their progress was lost or will not be kept.
+void TellAboutTheStore() {
+    auto& store = engine::SettingsStore::Get();
+    if (store.readOnly())
+        ToastUtil::ShowMessage("Progress cannot be saved on this device right now", ToastUtil::Position::Bottom, 4);
+    else if (store.progressReset())
+        ToastUtil::ShowMessage("Saved progress could not be read and starts again", ToastUtil::Position::Bottom, 4);
+}
 }  // namespace
 
 void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
@@ -107,6 +123,7 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     });
     (void)pauseListener;
     InstallAdNetwork(setup);
+    e.AddSubsystem<AdClock>();
     e.AddSubsystem<engine::ui::EventSystem>();
     tween::System::Get();
     engine::RendererConfig rc;
@@ -147,5 +164,6 @@ engine::GameObject* LoadMainScene(const GameSetup& setup) {
     }
     // The views start playing on their first frame, after this.
     if (setup.level) GameManager::CurrentLevel = *setup.level;
+    TellAboutTheStore();
     return root;
 }

@@ -118,6 +118,28 @@ TEST(CommandLine, BrokenInputIsRefusedWithItsLine) {
     EXPECT_EQ(missing.code, 2);
 }
 
+TEST(CommandLine, InputThatIsNoScriptFileIsRefused) {
+    testing_support::TempDir dir;
+    for (std::string input : {dir.path().string(), std::string("/dev/zero")}) {
+        Result r = Handhold("--headless --level 1 --input " + input + " --data-dir " + dir.path().string());
+        EXPECT_EQ(r.code, 2) << input << ": " << r.out;
+        EXPECT_NE(r.out.find("not a regular file"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("outcome"), std::string::npos) << r.out;
+    }
+}
+
+TEST(CommandLine, ALevelThatCannotBeLoadedUnderInputExitsWithTwo) {
+    if (std::filesystem::exists(std::string(HANDHOLD_TEST_FIXTURES) + "/../../assets/Levels/level_80.json"))
+        GTEST_SKIP() << "level 80 exists now; the test needs a level that does not";
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "idle.jsonl") << "{\"t\": 0.5, \"event\": \"move\", \"x\": 0, \"y\": 0}\n";
+    Result r = Handhold("--headless --level 80 --input " + (dir.path() / "idle.jsonl").string() + " --data-dir " +
+                        dir.path().string());
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("no level could be loaded"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("outcome"), std::string::npos) << r.out;
+}
+
 std::string ShippedLevel(int n) {
     std::ifstream in(std::string(HANDHOLD_SOURCE_ASSETS) + "/Levels/level_" + std::to_string(n) + ".json");
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -46,6 +46,17 @@ TEST_F(Rewarded, HintRebuildsTheLevelAndPlaysItsLines) {
     EXPECT_EQ(Count("Hint_02"), 1);
 }
 
+// The same with the network answering on its own thread in real time, as a
+// real network does: its answers reach the game through the main-thread queue.
+TEST_F(Rewarded, HintPaidByANetworkOnItsOwnThread) {
+    adNetwork.clock = ads::LocalNetworkSettings::Clock::Wall;
+    Boot(2);
+    ASSERT_TRUE(WaitFor([&] { return AdReady(); }));
+    gc()->OnHint();
+    ASSERT_TRUE(WaitFor([&] { return gc()->isHint; })) << "the video pays its reward";
+    EXPECT_TRUE(Logged("ad_impression"));
+}
+
 TEST_F(Rewarded, SkipMovesOnToTheNextLevel) {
     Boot(2);
     ASSERT_TRUE(WaitFor([&] { return AdReady(); }));

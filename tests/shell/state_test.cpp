@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <climits>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/settings_store.h"
@@ -105,5 +107,35 @@ TEST_F(GameState, FlagsReadTrueOnlyWhenExactlyOne) {
     LocalStore::SetBiggestPlayLevel(7);
     EXPECT_EQ(LocalStore::CurrentLevel(), 7);
 }
+
+}  // namespace
+
+namespace {
+
+class StoredLevel : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override { engine::SettingsStore::Open((dir.path() / "settings.db").string()); }
+    void TearDown() override { engine::SettingsStore::Close(); }
+    TempDir dir;
+};
+
+// A level outside the game in the store (an edited or old file) starts the
+// nearest level there is, every launch.
+TEST_P(StoredLevel, StartsOnALevelOfTheGame) {
+    auto [stored, expected] = GetParam();
+    engine::SettingsStore::Get().SetInt("BiggestPlayLevelKey", stored);
+    engine::SettingsStore::Get().SetInt("CurrentLevelKey", stored);
+    EXPECT_EQ(LocalStore::BiggestPlayLevel(), expected);
+    EXPECT_EQ(LocalStore::CurrentLevel(), expected);
+    engine::Engine e;
+    auto* obj = engine::CreateObject("GameManager");
+    obj->AddComponent<GameManager>();
+    EXPECT_EQ(GameManager::CurrentLevel, expected);
+    EXPECT_EQ(GameManager::BiggestPlayLevel, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoredLevel,
+                         ::testing::Values(std::pair{0, 1}, std::pair{-5, 1}, std::pair{1000, LocalStore::TotalLevel},
+                                           std::pair{INT_MIN, 1}, std::pair{7, 7}, std::pair{80, 80}));
 
 }  // namespace

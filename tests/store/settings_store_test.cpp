@@ -2,6 +2,7 @@
 // writes that survive the writer being killed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,13 +174,23 @@ void CutShort(const std::string& file) {
     fs::resize_file(file, fs::file_size(file) / 2 + 100);
 }
 
+// Swaps the order of two keys in the file without touching its structure
+// (found by the fuzzer: the quick check passes it, look-ups go wrong).
+void KeysOutOfOrder(const std::string& file) {
+    std::string bytes = ReadAll(file);
+    auto at = bytes.find("key10");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 5, "zzz10");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 TEST(SettingsStore, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
     const struct {
         const char* name;
         void (*damage)(const std::string&);
     } cases[] = {{"garbage", Garbage},
-                 {"zeroed header", ZeroHeader},
                  {"scribbled pages", ScribbleOnPages},
+                 {"keys out of order", KeysOutOfOrder},
                  {"cut short", CutShort}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +225,110 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
         EXPECT_EQ(SettingsStore(file).GetInt("CoinKey"), 12);
         EXPECT_TRUE(log.At(Level::Error).empty());
     }
+}
+
+void ScribbleOnMagic(const std::string& file) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.write("not a database!", 16);
+}
+
+// Only the header is damaged: every row is read back into a fresh store, and
+// the damaged file is still kept aside.
+TEST(SettingsStore, DamagedHeaderIsSalvagedWithEveryRow) {
+    for (auto damage : {ZeroHeader, ScribbleOnMagic}) {
+        TempDir dir;
+        const std::string file = dir / "settings.db";
+        {
+            SettingsStore healthy(file);
+            for (int i = 0; i < 300; ++i) healthy.SetString(fmt::format("key{}", i), std::string(40, 'x'));
+            healthy.SetInt("BiggestPlayLevelKey", 37);
+            healthy.SetFloat("volume", 0.25f);
+        }
+        damage(file);
+        LogCapture log;
+        SettingsStore store(file);
+        auto errors = log.At(Level::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("saved its 302 settings"), std::string::npos) << errors[0];
+        EXPECT_EQ(CorruptCopies(dir).size(), 1u);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_FALSE(store.progressReset());
+        EXPECT_EQ(store.GetInt("BiggestPlayLevelKey"), 37);
+        EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+        EXPECT_EQ(store.GetString("key299"), std::string(40, 'x'));
+        log.Clear();
+        EXPECT_EQ(SettingsStore(file).GetInt("BiggestPlayLevelKey"), 37) << "saved in the fresh file";
+        EXPECT_TRUE(log.At(Level::Error).empty());
+    }
+}
+
+TEST(SettingsStore, UnreadableDamageSaysProgressWasReset) {
+    TempDir dir;
+    const std::string file = dir / "settings.db";
+    Garbage(file);
+    SettingsStore store(file);
+    EXPECT_TRUE(store.progressReset());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_FALSE(SettingsStore(dir / "other.db").progressReset()) << "a new store is no reset";
+}
+
+// The file holds the player's progress but cannot be written: the run reads
+// it, keeps changes in memory, and the file is left as it was.
+TEST(SettingsStore, UnwritableLogOpensTheFileReadOnly) {
+    TempDir dir;
+    // A folder name with the characters a URI gives a meaning to.
+    fs::create_directory(dir.path() / "data ?#%41");
+    const std::string file = dir / "data ?#%41/settings.db";
+    {
+        SettingsStore healthy(file);
+        healthy.SetInt("BiggestPlayLevelKey", 12);
+    }
+    fs::create_directory(file + "-wal");  // where the write-ahead log must go
+    LogCapture log;
+    SettingsStore store(file);
+    ASSERT_EQ(log.At(Level::Error).size(), 1u);
+    EXPECT_NE(log.At(Level::Error)[0].find("will not be saved"), std::string::npos) << log.At(Level::Error)[0];
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.GetInt("BiggestPlayLevelKey"), 12);
+    store.SetInt("BiggestPlayLevelKey", 13);
+    EXPECT_EQ(store.GetInt("BiggestPlayLevelKey"), 13) << "the run goes on with its own changes";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "data ?#%41"), fs::directory_iterator()), 2)
+        << "nothing is moved aside or added";
+    fs::remove(file + "-wal");
+    EXPECT_EQ(SettingsStore(file).GetInt("BiggestPlayLevelKey"), 12);
+}
+
+// A disk that fills up during the run: the write that fails turns the store
+// read-only, with what the file held and the run's changes in memory.
+TEST(SettingsStore, FullDiskKeepsTheRunGoingReadOnly) {
+    TempDir dir;
+    const std::string file = dir / "settings.db";
+    {
+        SettingsStore healthy(file);
+        healthy.SetInt("BiggestPlayLevelKey", 9);
+        healthy.Save();
+    }
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // No file of this process may grow past 64 KB: the log soon cannot.
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SettingsStore store(file);
+        for (int i = 0; i < 200; ++i) store.SetString(fmt::format("big{}", i), std::string(4000, 'x'));
+        bool ok = store.readOnly() && store.GetInt("BiggestPlayLevelKey") == 9 &&
+                  store.GetString("big199") == std::string(4000, 'x');
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    SettingsStore after(file);
+    EXPECT_EQ(after.GetInt("BiggestPlayLevelKey"), 9);
+    EXPECT_TRUE(after.persistent());
 }
 
 TEST(SettingsStore, UnwritableFolderFallsBackToMemory) {

@@ -1,32 +1,61 @@
 #include "platform/ads/local_network.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 
 namespace ads {
 
 LocalNetworkSettings LocalNetworkSettings::FromJson(const std::string& text) {
     LocalNetworkSettings s;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    engine::json::ParseError bad;
+    auto parsed = engine::json::Parse(text, &bad);
+    if (!parsed) {
+        engine::log::Warning("ad network settings cannot be read ({}); using the defaults", bad.message);
+        return s;
+    }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         engine::log::Warning("ad network settings are not a JSON object; using the defaults");
         return s;
     }
     auto number = [&](const char* key, double& out) {
-        if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<double>();
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (it->is_number() && it->get<double>() >= 0)
+            out = it->get<double>();
+        else
+            engine::log::Warning("ad network setting \"{}\" must be a number, 0 or more; using {}", key, out);
     };
     number("fillRate", s.fillRate);
     number("initSeconds", s.initSeconds);
     number("loadSeconds", s.loadSeconds);
     number("videoSeconds", s.videoSeconds);
     number("revenue", s.revenue);
-    if (auto it = j.find("seed"); it != j.end() && it->is_number_unsigned()) s.seed = it->get<unsigned>();
+    if (auto it = j.find("clock"); it != j.end()) {
+        if (*it == "frames")
+            s.clock = LocalNetworkSettings::Clock::Frames;
+        else if (*it != "wall")
+            engine::log::Warning("ad network setting \"clock\" must be \"wall\" or \"frames\"; using the wall clock");
+    }
+    if (auto it = j.find("seed"); it != j.end()) {
+        if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::numeric_limits<unsigned>::max())
+            s.seed = it->get<unsigned>();
+        else
+            engine::log::Warning("ad network setting \"seed\" must be a whole number from 0 to {}; using {}",
+                                 std::numeric_limits<unsigned>::max(), s.seed);
+    }
     return s;
 }
 
-LocalNetwork::LocalNetwork(LocalNetworkSettings settings)
-    : settings_(settings), random_(settings.seed), worker_([this] { Run(); }) {}
+LocalNetwork::LocalNetwork(LocalNetworkSettings settings) : settings_(settings), random_(settings.seed) {
+    if (settings_.clock == LocalNetworkSettings::Clock::Wall) worker_ = std::thread([this] { Run(); });
+}
 
 LocalNetwork::~LocalNetwork() {
     {
@@ -34,13 +63,33 @@ LocalNetwork::~LocalNetwork() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
+}
+
+std::chrono::steady_clock::time_point LocalNetwork::Now() const {
+    if (settings_.clock == LocalNetworkSettings::Clock::Wall) return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point{} +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameTime_));
+}
+
+void LocalNetwork::AdvanceFrame(double seconds) {
+    if (settings_.clock != LocalNetworkSettings::Clock::Frames) return;
+    std::unique_lock lock(mutex_);
+    frameTime_ += std::max(0.0, seconds);
+    // Tasks that come due now run now, those they add with no delay too.
+    while (!tasks_.empty() && tasks_.top().at <= Now()) {
+        auto task = tasks_.top().task;
+        tasks_.pop();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
 }
 
 void LocalNetwork::After(double seconds, std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
-        auto at = std::chrono::steady_clock::now() +
+        auto at = Now() +
                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
         tasks_.push({at, nextOrder_++, std::move(task)});
     }

@@ -1,9 +1,10 @@
 #include "platform/analytics/analytics.h"
 
-#include <fstream>
 #include <memory>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/log.h"
 
 namespace analytics {
 
@@ -24,6 +25,10 @@ const char* DependencyStatusName(DependencyStatus s) {
 LocalService::LocalService(std::string file, DependencyStatus dependencies)
     : file_(std::move(file)), dependencies_(dependencies) {}
 
+LocalService::~LocalService() {
+    if (out_) std::fclose(out_);
+}
+
 void LocalService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
     if (done) done(dependencies_);
 }
@@ -34,17 +39,28 @@ void LocalService::LogEvent(const std::string& name, std::vector<Parameter> para
     nlohmann::json line = {{"event", name}};
     for (auto& [key, value] : parameters)
         std::visit([&, k = key](auto&& v) { line["params"][k] = v; }, value);
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
     std::lock_guard lock(mutex_);
     events_.push_back({name, std::move(parameters)});
-    if (!file_.empty()) {
-        std::ofstream out(file_, std::ios::app);
-        if (out) out << line.dump() << '\n';
+    if (events_.size() > kRemembered) events_.pop_front();
+    if (file_.empty() || openFailed_) return;
+    if (!out_) {
+        // Opened on the first event and kept open for the run.
+        out_ = std::fopen(file_.c_str(), "a");
+        if (!out_) {
+            openFailed_ = true;
+            engine::log::Warning("analytics: cannot write the event log {}", file_);
+            return;
+        }
     }
+    // Each line is handed to the system at once, so a killed game loses none.
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fflush(out_);
 }
 
 std::vector<LoggedEvent> LocalService::events() const {
     std::lock_guard lock(mutex_);
-    return events_;
+    return {events_.begin(), events_.end()};
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 // The analytics service: events by name, with or without parameters. The
 // implementation used here writes each event as one JSON line to a local
-// event log ("analytics_events.jsonl" in the data folder) and keeps the
-// run's events in memory for tests.
+// event log ("analytics_events.jsonl" in the data folder), opened once and
+// flushed line by line, and keeps the latest events in memory for tests.
+#include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,10 +49,16 @@ class LocalService : public Service {
 public:
     // `file` empty: memory only. `dependencies` is what the dependency check reports (a setting for tests).
     explicit LocalService(std::string file = {}, DependencyStatus dependencies = DependencyStatus::Available);
+    ~LocalService() override;
+    LocalService(const LocalService&) = delete;
+    LocalService& operator=(const LocalService&) = delete;
+    // How many of the latest events events() remembers.
+    static constexpr size_t kRemembered = 512;
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
     void SetCollectionEnabled(bool enabled) override;
     void LogEvent(const std::string& name, std::vector<Parameter> parameters = {}) override;
 
+    // The latest events, oldest first.
     std::vector<LoggedEvent> events() const;
     bool collectionEnabled() const { return enabled_; }
 
@@ -59,7 +67,9 @@ private:
     DependencyStatus dependencies_;
     bool enabled_ = false;
     mutable std::mutex mutex_;
-    std::vector<LoggedEvent> events_;
+    std::deque<LoggedEvent> events_;
+    std::FILE* out_ = nullptr;
+    bool openFailed_ = false;
 };
 
 // The service the game uses; a memory-only local one until Install is called.

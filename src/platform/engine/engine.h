@@ -87,8 +87,11 @@ public:
     void RunSeconds(float seconds);
 
     // Clock (read through Time).
-    float time = 0, unscaledTime = 0, deltaTime = 0, unscaledDeltaTime = 0;
-    float fixedTime = 0;
+    // Times since start are doubles: a float stops advancing by a frame's
+    // length after about six days of game time.
+    double time = 0, unscaledTime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    double fixedTime = 0;
     float timeScale = 1;
     uint64_t frameCount = 0;
     bool inFixedStep = false;
@@ -134,8 +137,8 @@ struct Time {
         return e.inFixedStep ? Engine::kFixedDeltaTime : e.deltaTime;
     }
     static float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime; }
-    static float time() { return Engine::Current().time; }
-    static float unscaledTime() { return Engine::Current().unscaledTime; }
+    static double time() { return Engine::Current().time; }
+    static double unscaledTime() { return Engine::Current().unscaledTime; }
     static float fixedDeltaTime() { return Engine::kFixedDeltaTime; }
     static float timeScale() { return Engine::Current().timeScale; }
     static void SetTimeScale(float s) { Engine::Current().timeScale = s < 0 ? 0 : s; }

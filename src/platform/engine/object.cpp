@@ -315,7 +315,7 @@ void Component::StopRoutine(RoutineId id) {
 
 void Component::StopAllRoutines() { routines_.clear(); }
 
-void Component::ResumeRoutines(float time, float unscaledTime) {
+void Component::ResumeRoutines(double time, double unscaledTime) {
     // Resuming may start or stop routines of this very component, so walk by id.
     std::vector<unsigned> ids;
     ids.reserve(routines_.size());

@@ -212,7 +212,7 @@ private:
         RoutineId id;
         Routine routine;
     };
-    void ResumeRoutines(float time, float unscaledTime);
+    void ResumeRoutines(double time, double unscaledTime);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

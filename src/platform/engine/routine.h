@@ -25,7 +25,7 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        float waitStarted = 0;  // clock reading when the wait began
+        double waitStarted = 0;  // clock reading when the wait began
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

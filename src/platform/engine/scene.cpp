@@ -90,13 +90,17 @@ void Scene::DestroyNow(Component* c) {
     if (keep) graveyard_.push_back(std::move(keep));
 }
 
-void Scene::DestroyNow(GameObject* obj) {
+void Scene::DestroyNow(GameObject* obj) { DestroySubtree(obj, nullptr); }
+
+void Scene::DestroySubtree(GameObject* obj, GameObject* leavingWith) {
     if (obj->IsDestroyed()) return;
     // Keep the object alive until the end of the frame.
     std::shared_ptr<GameObject> keep;
-    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-    for (auto& p : list)
-        if (p.get() == obj) keep = p;
+    if (!leavingWith) {
+        auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+        for (auto& p : list)
+            if (p.get() == obj) keep = p;
+    }
 
     // Disable the whole subtree first, then tell every component it is going.
     obj->pendingDestroy_ = true;
@@ -104,11 +108,20 @@ void Scene::DestroyNow(GameObject* obj) {
         obj->activeSelf_ = false;
         obj->UpdateActiveInHierarchy(false);
     }
+    // The children leave this object's list together once they are all gone,
+    // rather than each searching for itself in it: destroying many children
+    // takes time in proportion to their number.
     auto kids = obj->children_;
-    for (auto& ch : kids) DestroyNow(ch.get());
+    for (auto& ch : kids) DestroySubtree(ch.get(), obj);
+    auto& list = obj->children_;
+    list.erase(std::remove_if(list.begin(), list.end(), [](auto& p) { return p->IsDestroyed(); }), list.end());
+    for (auto& ch : kids)
+        if (ch->IsDestroyed()) graveyard_.push_back(std::move(ch));
     auto comps = obj->components_;
     for (auto& c : comps) DestroyNow(c.get());
     obj->destroyed_ = true;
+    // Still under the parent that is going too: that parent takes it out of its list.
+    if (leavingWith && obj->parent_ == leavingWith) return;
 
     auto& from = obj->parent_ ? obj->parent_->children_ : roots_;
     from.erase(std::remove_if(from.begin(), from.end(), [&](auto& p) { return p.get() == obj; }), from.end());
@@ -151,9 +164,10 @@ std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
 void Scene::RunPendingStarts() {
     PassGuard guard(this);
     while (!pendingStart_.empty()) {
-        std::vector<Handle<Component>> batch(pendingStart_.begin(), pendingStart_.end());
-        for (Component* c : pendingStart_) c->startQueued_ = false;
+        std::vector<Handle<Component>> batch = std::move(pendingStart_);
         pendingStart_.clear();
+        for (auto& h : batch)
+            if (Component* c = h.get()) c->startQueued_ = false;
         for (auto& h : batch) {
             Component* c = h.get();
             if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
@@ -184,7 +198,7 @@ void Scene::LateUpdate() {
     ForEachCalled([](Component* c) { c->LateUpdate(); });
 }
 
-void Scene::ResumeRoutines(float time, float unscaledTime) {
+void Scene::ResumeRoutines(double time, double unscaledTime) {
     PassGuard guard(this);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -58,7 +58,7 @@ public:
     void RunPendingStarts();
     void FixedUpdate();
     void Update();
-    void ResumeRoutines(float time, float unscaledTime);
+    void ResumeRoutines(double time, double unscaledTime);
     void LateUpdate();
     void FlushDestroyed();
 
@@ -73,13 +73,17 @@ private:
     void QueueStart(Component* c);
     void DestroyNow(GameObject* obj);
     void DestroyNow(Component* c);
+    // `leavingWith`: the parent destroying all its children at once, which
+    // takes them out of its list together (null for a destroy of its own).
+    void DestroySubtree(GameObject* obj, GameObject* leavingWith);
     void Compact();
     template <class F>
     void ForEachCalled(F&& f);
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // slots become null on removal
-    std::vector<Component*> pendingStart_;
+    // Handles: a component destroyed while its start waits reads as gone.
+    std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> destroyComponentQueue_;
     // Destroyed objects kept alive until the end of the frame, so that a

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -74,6 +77,77 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+// Results that mean the file cannot be written where it is (read-only
+// folder or file, full disk, a log or index that cannot be created).
+bool IsUnwritable(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+constexpr char kMagic[] = "SQLite format 3";  // with its NUL: the first 16 bytes of every database
+constexpr size_t kHeaderSize = 100;
+
+// A database header as SQLite writes it for a file of `pageSize` pages in
+// rollback mode, UTF-8: enough to read the pages after a damaged header.
+void WriteHeader(unsigned char* h, unsigned pageSize) {
+    std::memset(h, 0, kHeaderSize);
+    std::memcpy(h, kMagic, 16);
+    h[16] = static_cast<unsigned char>(pageSize == 65536 ? 0 : pageSize >> 8);
+    h[17] = static_cast<unsigned char>(pageSize == 65536 ? 1 : pageSize & 0xff);
+    h[18] = h[19] = 1;
+    h[21] = 64, h[22] = 32, h[23] = 32;
+    h[27] = 1;  // change counter; the page count is then taken from the size
+    h[43] = 1;  // schema cookie
+    h[47] = 4;  // schema format
+    h[59] = 1;  // UTF-8
+}
+
+// Every row of the settings table of an image of a database file, read in
+// memory; nothing when SQLite cannot make sense of it.
+template <class Row, class Value, class Kind>
+bool ReadRows(const std::string& image, std::vector<Row>& rows) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    if (!buffer) {
+        sqlite3_close(db);
+        return false;
+    }
+    std::memcpy(buffer, image.data(), image.size());
+    bool ok = sqlite3_deserialize(db, "main", buffer, static_cast<sqlite3_int64>(image.size()),
+                                  static_cast<sqlite3_int64>(image.size()),
+                                  SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK;
+    sqlite3_stmt* select = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT) continue;
+        Row row;
+        row.first.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                         static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        Value& v = row.second;
+        switch (sqlite3_column_type(select, 1)) {
+            case SQLITE_INTEGER: v.kind = Kind::Integer, v.integer = sqlite3_column_int64(select, 1); break;
+            case SQLITE_FLOAT: v.kind = Kind::Real, v.real = sqlite3_column_double(select, 1); break;
+            case SQLITE_TEXT:
+                v.kind = Kind::Text;
+                v.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                              static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+                break;
+            default: continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    // A table read to its end; one that breaks off part way keeps what came before.
+    return ok && (rc == SQLITE_DONE || !rows.empty());
+}
+
 int Done(sqlite3_stmt* stmt, int rc) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
@@ -137,7 +211,9 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
         return fail(rc);
 
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    // The full check: the quick one misses keys out of order, and a look-up
+    // in such a file finds another key's value. The store is a few pages.
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
     std::string verdict =
@@ -201,17 +277,97 @@ std::string SettingsStore::MoveAside() {
     return target;
 }
 
+std::vector<SettingsStore::Row> SettingsStore::Salvage() {
+    std::vector<Row> rows;
+    std::ifstream in(path_, std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a damaged header is mended here: damaged pages are past saving.
+    if (image.size() < 2 * kHeaderSize || std::memcmp(image.data(), kMagic, 16) == 0) return rows;
+    auto* header = reinterpret_cast<unsigned char*>(image.data());
+    for (unsigned pageSize = 512; pageSize <= 65536; pageSize *= 2) {
+        if (image.size() % pageSize != 0) continue;
+        WriteHeader(header, pageSize);
+        if (ReadRows<Row, Value, Kind>(image, rows)) break;
+        rows.clear();
+    }
+    return rows;
+}
+
+void SettingsStore::Restore(const std::vector<Row>& rows) {
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& [key, value] : rows) Write(key, value);
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+bool SettingsStore::OpenReadOnly(const std::string& reason) {
+    // A plain read-only open reads the write-ahead log too; when even the
+    // log's index cannot be made, the file alone is read as it stands.
+    sqlite3* source = nullptr;
+    // A file name in a URI: the characters that mean something there are escaped.
+    std::string uri = "file:";
+    for (char c : path_) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    bool read = false;
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        sqlite3_close_v2(source);
+        source = nullptr;
+        if (sqlite3_open_v2((uri + query).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK)
+            continue;
+        if (sqlite3_exec(source, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            read = true;
+            break;
+        }
+    }
+    std::string error;
+    int code = SQLITE_OK;
+    bool copied = false;
+    if (read && Connect(kMemory, error, code)) {
+        sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main");
+        copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
+    }
+    sqlite3_close_v2(source);
+    if (!copied) {
+        Disconnect();
+        return false;
+    }
+    persistent_ = false;
+    readOnly_ = true;
+    log::Error("settings store {} cannot be written ({}); progress is read from it but will not be saved",
+               path_, reason);
+    return true;
+}
+
 void SettingsStore::OpenOrRecover() {
     persistent_ = path_ != kMemory;
     std::string error;
     int code = SQLITE_OK;
     if (Connect(path_, error, code)) return;
     Disconnect();
+    std::error_code ec;
+    if (persistent_ && !IsDamage(code) && fs::is_regular_file(path_, ec) && OpenReadOnly(error)) return;
     if (IsDamage(code) && persistent_) {
+        std::vector<Row> rows = Salvage();
         std::string moved = MoveAside();
-        log::Error("settings store {} is damaged ({}); moved it to {} and started a fresh store",
-                   path_, error, moved);
-        if (Connect(path_, error, code)) return;
+        if (Connect(path_, error, code)) {
+            Restore(rows);
+            if (rows.empty()) {
+                progressReset_ = true;
+                log::Error("settings store {} is damaged ({}); moved it to {} and started a fresh store",
+                           path_, error, moved);
+            } else {
+                log::Error("settings store {} is damaged ({}); moved it to {} and saved its {} settings "
+                           "in a fresh store",
+                           path_, error, moved, rows.size());
+            }
+            return;
+        }
+        progressReset_ = true;
         Disconnect();
     }
     log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run",
@@ -244,6 +400,21 @@ int SettingsStore::Execute(const std::function<int()>& step, std::string_view wh
     int rc = step();
     if (IsDamage(rc) && persistent_) {
         Recover(sqlite3_errmsg(db_));
+        if (!db_) return SQLITE_MISUSE;
+        rc = step();
+    } else if (IsUnwritable(rc) && persistent_) {
+        // The disk filled up or the folder became read-only: the run goes
+        // on with what the file holds, in memory.
+        std::string why = sqlite3_errmsg(db_);
+        Disconnect();
+        if (!OpenReadOnly(why)) {
+            log::Error("cannot read the settings store {} any more ({}); settings are kept in memory for this run",
+                       path_, why);
+            persistent_ = false;
+            std::string error;
+            int code = SQLITE_OK;
+            if (!Connect(kMemory, error, code)) Disconnect();
+        }
         if (!db_) return SQLITE_MISUSE;
         rc = step();
     }

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,7 +26,11 @@ public:
     // Opens (or creates) the store at `path`; ":memory:" keeps it in memory.
     // A file that is not a sound settings store is moved aside as
     // "<path>.corrupt-<time>" with an error in the log, and a fresh store takes
-    // its place. When even that fails the store lives in memory for this run.
+    // its place, with every setting that could still be read from the damaged
+    // file (a damaged header loses nothing). A file that can be read but not
+    // written (read-only folder, full disk, unwritable log) is read into memory:
+    // the player keeps their progress for the run, and nothing is saved. When
+    // even that fails the store lives in memory for this run.
     explicit SettingsStore(std::string path);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -71,6 +77,10 @@ public:
     const std::string& path() const { return path_; }
     // False when the store fell back to memory.
     bool persistent() const { return persistent_; }
+    // The file's settings were read, but what changes is not saved this run.
+    bool readOnly() const { return readOnly_; }
+    // The file held settings that could not be read back: progress starts over.
+    bool progressReset() const { return progressReset_; }
 
 private:
     enum class Kind { Integer, Real, Text, Other };
@@ -87,6 +97,13 @@ private:
     // opened in its place.
     void Recover(const std::string& error);
     std::string MoveAside();
+    // The settings still readable in a file SQLite refuses to open.
+    using Row = std::pair<std::string, Value>;
+    std::vector<Row> Salvage();
+    void Restore(const std::vector<Row>& rows);
+    // The file cannot be written: its settings are copied into memory.
+    // False when it cannot even be read.
+    bool OpenReadOnly(const std::string& reason);
     // Whether `key` holds a value; fills `out` when it does.
     bool Lookup(std::string_view key, Value& out);
     void Write(std::string_view key, const Value& v);
@@ -100,6 +117,8 @@ private:
 
     std::string path_;
     bool persistent_ = true;
+    bool readOnly_ = false;
+    bool progressReset_ = false;
     int batchDepth_ = 0;
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

@@ -1,5 +1,9 @@
 #include "platform/engine/type_registry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -43,12 +47,19 @@ std::string RegisteredComponentName(std::type_index type) {
 
 int ReadIntField(const Json& j) {
     if (!j.is_number_integer()) throw FieldError("expected an integer");
-    return j.get<int>();
+    bool fits = j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                    : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                          j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) throw FieldError("integer out of range");
+    return static_cast<int>(j.get<std::int64_t>());
 }
 
 float ReadFloatField(const Json& j) {
     if (!j.is_number()) throw FieldError("expected a number");
-    return j.get<float>();
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw FieldError("number out of range");
+    return static_cast<float>(d);
 }
 
 bool ReadBoolField(const Json& j) {
@@ -62,7 +73,7 @@ std::string ReadStringField(const Json& j) {
 }
 
 int ReadEnumField(const Json& j, const std::vector<std::string>& names) {
-    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number_integer()) return ReadIntField(j);
     if (j.is_string()) {
         const std::string& name = j.get_ref<const std::string&>();
         for (size_t i = 0; i < names.size(); ++i)
@@ -91,7 +102,7 @@ void ReadFloats(const Json& j, float* out, size_t min, size_t max) {
                          (min == max ? "" : " to " + std::to_string(max)) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) throw FieldError("expected numbers");
-        out[i] = j[i].get<float>();
+        out[i] = ReadFloatField(j[i]);
     }
 }
 

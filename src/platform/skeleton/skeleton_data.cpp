@@ -3,6 +3,8 @@
 #include <future>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <initializer_list>
 #include <stdexcept>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/frame_timing.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/type_registry.h"
@@ -111,7 +114,9 @@ private:
         auto it = obj.find(std::string(key));
         if (it == obj.end()) return fallback;
         Expect(it->is_number(), Key(place, key), "expected a number");
-        return it->get<float>();
+        double d = it->get<double>();
+        Expect(std::fabs(d) <= std::numeric_limits<float>::max(), Key(place, key), "number out of range");
+        return static_cast<float>(d);
     }
     static float RequiredNumber(const Json& obj, std::string_view key, const std::string& place) {
         Expect(obj.contains(std::string(key)), place, "missing \"" + std::string(key) + "\"");
@@ -386,13 +391,13 @@ std::string PlainJsonMessage(const std::string& what) {
 }
 
 std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string_view file, std::string_view fallbackName) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::exception& e) {
-        engine::log::Error("skeleton file {}: bad JSON: {}", file, PlainJsonMessage(e.what()));
+    engine::json::ParseError bad;
+    auto parsed = engine::json::Parse(text, &bad, /*ignoreComments=*/true);
+    if (!parsed) {
+        engine::log::Error("skeleton file {}: bad JSON: {}", file, bad.message);
         return nullptr;
     }
+    const Json& root = *parsed;
     try {
         return Reader(file, fallbackName).Read(root);
     } catch (const ParseFault& f) {

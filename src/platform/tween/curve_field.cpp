@@ -8,7 +8,11 @@ namespace engine {
 namespace {
 float Number(const Json& j, const char* what) {
     if (!j.is_number()) throw FieldError(std::string("expected a number for the ") + what);
-    return j.get<float>();
+    try {
+        return ReadFloatField(j);
+    } catch (const FieldError& e) {
+        throw FieldError(std::string(e.what()) + " for the " + what);
+    }
 }
 
 tween::Keyframe ReadKey(const Json& j) {

@@ -250,7 +250,7 @@ namespace engine {
 void FieldCodec<tween::PresetValue>::Read(tween::PresetValue& v, const Json& j, FieldContext&) {
     v = {};
     if (j.is_number()) {
-        v.v[0] = j.get<float>();
+        v.v[0] = ReadFloatField(j);
         v.count = 1;
         return;
     }

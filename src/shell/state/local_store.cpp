@@ -1,5 +1,8 @@
 #include "shell/state/local_store.h"
 
+#include <algorithm>
+
+#include "platform/engine/log.h"
 #include "platform/engine/settings_store.h"
 
 namespace {
@@ -14,6 +17,10 @@ constexpr const char* kHint = "HintKey";
 constexpr const char* kWinAll = "WinAllKey";
 constexpr const char* kFirstOpen = "FirstOpenKey";
 }  // namespace
+
+namespace {
+int Level(const char* key, int fallback);
+}
 
 int LocalStore::GetInt(const std::string& key, int fallback) {
     return engine::SettingsStore::Get().GetInt(key, fallback);
@@ -30,9 +37,20 @@ bool LocalStore::VibrateEnable() { return GetFlag(kVibrate, true); }
 void LocalStore::SetVibrateEnable(bool v) { SetFlag(kVibrate, v); }
 bool LocalStore::ReducedMotion() { return GetFlag(kReducedMotion, false); }
 void LocalStore::SetReducedMotion(bool v) { SetFlag(kReducedMotion, v); }
-int LocalStore::BiggestPlayLevel() { return GetInt(kBiggest, 1); }
+namespace {
+// A stored level outside the game (an old or edited store) reads as the
+// nearest level there is.
+int Level(const char* key, int fallback) {
+    int v = LocalStore::GetInt(key, fallback);
+    int level = std::clamp(v, 1, LocalStore::TotalLevel);
+    if (level != v) engine::log::Warning("stored {} {} is no level of the game; {} is used", key, v, level);
+    return level;
+}
+}  // namespace
+
+int LocalStore::BiggestPlayLevel() { return Level(kBiggest, 1); }
 void LocalStore::SetBiggestPlayLevel(int v) { SetInt(kBiggest, v); }
-int LocalStore::CurrentLevel() { return GetInt(kCurrent, BiggestPlayLevel()); }
+int LocalStore::CurrentLevel() { return Level(kCurrent, BiggestPlayLevel()); }
 void LocalStore::SetCurrentLevel(int v) { SetInt(kCurrent, v); }
 int LocalStore::Coin() { return GetInt(kCoin, 0); }
 void LocalStore::SetCoin(int v) { SetInt(kCoin, v); }

@@ -22,8 +22,8 @@ void FieldCodec<ParticleBurst>::Read(ParticleBurst& b, const Json& j, FieldConte
     }
     if (!t || !t->is_number() || !n || !n->is_number_integer())
         throw FieldError("expected a burst [time, count] or {\"time\": seconds, \"count\": particles}");
-    b.time = t->get<float>();
-    b.count = n->get<int>();
+    b.time = ReadFloatField(*t);
+    b.count = ReadIntField(*n);
 }
 
 bool ParticleSystem::DeclareType() {

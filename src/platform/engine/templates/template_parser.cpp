@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
@@ -108,13 +109,14 @@ private:
 
         auto text = resources::ReadText(file);
         if (!text) throw Refusal{asset->file + ": cannot be read"};
-        Json json;
-        try {
-            json = Json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-        } catch (const Json::parse_error& e) {
-            throw Refusal{At(asset->file, LineAndColumn(*text, e.byte)) + ": " +
-                          JsonProblem(e.what())};
+        json::ParseError bad;
+        auto parsed = json::Parse(*text, &bad, /*ignoreComments=*/true);
+        if (!parsed) {
+            throw Refusal{(bad.byte ? At(asset->file, LineAndColumn(*text, *bad.byte))
+                                    : asset->file) +
+                          ": " + JsonProblem(bad.message)};
         }
+        const Json& json = *parsed;
 
         loading_.push_back({key, asset->path});
         asset->root = ParseObject(json, "", state);
@@ -158,14 +160,32 @@ private:
         return v;
     }
 
+    static float Float(const Json& j, const std::string& place, const FileState& f) {
+        float v = 0;
+        try {
+            v = ReadFloatField(j);
+        } catch (const FieldError& e) {
+            Fail(f, place, e.what());
+        }
+        return v;
+    }
+
+    static int Integer(const Json& j, const std::string& place, const FileState& f) {
+        int v = 0;
+        try {
+            v = ReadIntField(j);
+        } catch (const FieldError& e) {
+            Fail(f, place, e.what());
+        }
+        return v;
+    }
+
     static void ParseProperties(const Json& j, const std::string& place, const FileState& f,
                                 TemplateObjectProperties& p) {
         if (j.contains("name")) p.name = Text(j["name"], Join(place, "name"), f);
         if (j.contains("tag")) p.tag = Text(j["tag"], Join(place, "tag"), f);
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer())
-                Fail(f, Join(place, "layer"), "expected an integer");
-            p.layer = j["layer"].get<int>();
+            p.layer = Integer(j["layer"], Join(place, "layer"), f);
         }
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) Fail(f, Join(place, "active"), "expected true or false");
@@ -175,12 +195,13 @@ private:
             p.position = Floats(j["position"], 2, 3, {}, Join(place, "position"), f);
         if (j.contains("rotation")) {
             const Json& r = j["rotation"];
-            p.rotation = r.is_number() ? Vec3{0, 0, r.get<float>()}
+            p.rotation = r.is_number() ? Vec3{0, 0, Float(r, Join(place, "rotation"), f)}
                                        : Floats(r, 3, 3, {}, Join(place, "rotation"), f);
         }
         if (j.contains("scale")) {
             const Json& s = j["scale"];
-            p.scale = s.is_number() ? Vec3{s.get<float>(), s.get<float>(), s.get<float>()}
+            float k = s.is_number() ? Float(s, Join(place, "scale"), f) : 1;
+            p.scale = s.is_number() ? Vec3{k, k, k}
                                     : Floats(s, 2, 3, {1, 1, 1}, Join(place, "scale"), f);
         }
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/engine/json_text.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/templates.h"
@@ -16,13 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 
 bool LooksLikeTemplate(const std::string& text) {
-    try {
-        Json j = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        return j.is_object() &&
-               (j.contains("components") || j.contains("children") || j.contains("template"));
-    } catch (const Json::parse_error&) {
-        return true;  // unreadable JSON is reported, whatever it was meant to be
-    }
+    auto j = json::Parse(text, nullptr, /*ignoreComments=*/true);
+    if (!j) return true;  // unreadable JSON is reported, whatever it was meant to be
+    return j->is_object() &&
+           (j->contains("components") || j->contains("children") || j->contains("template"));
 }
 
 void CollectPlaced(const TemplateObject& o, std::set<std::string>& placed) {

@@ -117,9 +117,23 @@ int TextBitmap::CoveredPixels() const {
     return n;
 }
 
-TextBitmap RasterizeText(const std::string& utf8, const TextStyle& style) {
+std::string_view DrawnPart(std::string_view utf8) {
+    if (utf8.size() <= kMaxDrawnTextBytes) return utf8;
+    size_t end = kMaxDrawnTextBytes;
+    // Never cut inside a character: step back over continuation bytes.
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    return utf8.substr(0, end);
+}
+
+TextBitmap RasterizeText(const std::string& fullText, const TextStyle& style) {
     TextBitmap out;
-    if (utf8.empty()) return out;
+    if (fullText.empty()) return out;
+    std::string utf8(DrawnPart(fullText));
+    if (utf8.size() < fullText.size()) {
+        static bool told = false;  // once a run: a long label is usually drawn every time it changes
+        if (!told) log::Warning("text: a label of {} bytes is drawn only up to {}", fullText.size(), utf8.size());
+        told = true;
+    }
     TTF_Font* font = Cache().Get(style.fontFile, style.pixelSize);
     if (!font) return out;
     TTF_SetFontOutline(font, std::max(0, style.outline));

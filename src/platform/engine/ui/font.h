@@ -4,6 +4,7 @@
 // coverage, so one rasterisation serves any colour as a tint.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::ui {
@@ -37,6 +38,11 @@ struct TextStyle {
     bool operator==(const TextStyle&) const = default;
 };
 
+// A label draws at most this much of its text (a whole screen of small
+// print); the rest is left off rather than handed to the font library.
+inline constexpr size_t kMaxDrawnTextBytes = 4096;
+// The part of `utf8` that is drawn: all of it, or its first characters.
+std::string_view DrawnPart(std::string_view utf8);
 // Rasterises UTF-8 text; an empty bitmap for empty text or a font that cannot be opened.
 TextBitmap RasterizeText(const std::string& utf8, const TextStyle& style);
 // Height in pixels of one line of the font at this size (0 when it cannot be opened).

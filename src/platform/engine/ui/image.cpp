@@ -14,7 +14,7 @@ struct FieldCodec<ui::SliceBorder> {
     // [left, bottom, right, top], or one number for all four.
     static void Read(ui::SliceBorder& v, const Json& j, FieldContext&) {
         if (j.is_number()) {
-            float f = j.get<float>();
+            float f = ReadFloatField(j);
             v = {f, f, f, f};
             return;
         }
