@@ -1,42 +1,20 @@
 // The executable's command line: flags, headless runs and recorded input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string lastLine() const {
-        std::string s = out;
-        while (!s.empty() && s.back() == '\n') s.pop_back();
-        size_t cut = s.rfind('\n');
-        return cut == std::string::npos ? s : s.substr(cut + 1);
-    }
-};
+using Result = testing_support::CommandResult;
 
-Result Handhold(const std::string& args) {
-    Result r;
-    std::string cmd = std::string(HANDHOLD_EXE) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result Handhold(const std::string& args) { return testing_support::RunCommand(std::string(HANDHOLD_EXE) + " " + args); }
 
 std::string Fixture(const std::string& name) { return std::string(HANDHOLD_TEST_FIXTURES) + "/inputs/" + name; }
 
@@ -209,14 +187,9 @@ TEST(CommandLine, StatsGoToStandardErrorAfterTheRun) {
     std::string errors = (dir.path() / "stats.txt").string();
     std::string cmd = std::string(HANDHOLD_EXE) + " --headless --level 1 --stats --input " +
                       Fixture("level_1_win.jsonl") + " --data-dir " + dir.path().string() + " 2>" + errors;
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The grouping keeps standard error in the file: only standard output is read back.
+    Result r = testing_support::RunCommand("{ " + cmd + "; }");
+    EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.lastLine().rfind("outcome win ", 0), 0u) << r.lastLine();
     std::ifstream in(errors);
     std::string stats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

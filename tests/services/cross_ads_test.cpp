@@ -23,6 +23,7 @@
 #include "services/services_fixture.h"
 #include "shell/screens/main_view.h"
 #include "shell/screens/view_controller.h"
+#include "support/run_command.h"
 
 namespace fs = std::filesystem;
 using Reply = testing_support::LoopbackServer::Reply;
@@ -385,8 +386,9 @@ TEST_F(CrossAdsDownloadTest, ThePlaceholderImageOfAContainerGoesAtOnce) {
 TEST_F(CrossAdsDownloadTest, RemoteConfigFlagReachesTheGame) {
     ServeList("6-@/one.mp4-https://example.com/six-Game Six");
     std::string cmd = std::string(HANDHOLD_EXE) + " --headless --seconds 600 --data-dir " + dir.path().string() +
-                      " --remote-config " + server.Url("/config") + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+                      " --remote-config " + server.Url("/config");
+    testing_support::CommandResult run = testing_support::RunCommand(cmd);
+    ASSERT_EQ(run.code, 0) << run.out;
     std::ifstream in(dir.path() / "handhold.log");
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("key: ad_inhouse - 6-" + server.Url("/one.mp4")), std::string::npos);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/log.h"
+#include "platform/service_slot.h"
 
 namespace analytics {
 
@@ -63,16 +64,9 @@ std::vector<LoggedEvent> LocalService::events() const {
     return {events_.begin(), events_.end()};
 }
 
-namespace {
-std::unique_ptr<Service>& slot() {
-    static std::unique_ptr<Service> service = std::make_unique<LocalService>();
-    return service;
-}
-}  // namespace
+using Slot = platform::ServiceSlot<Service, LocalService>;
 
-Service& Get() { return *slot(); }
-void Install(std::unique_ptr<Service> service) {
-    if (service) slot() = std::move(service);
-}
+Service& Get() { return Slot::Get(); }
+void Install(std::unique_ptr<Service> service) { Slot::Install(std::move(service)); }
 
 }  // namespace analytics

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/service_slot.h"
+
 namespace attribution {
 
 LocalService::LocalService(std::string file) : file_(std::move(file)) {}
@@ -40,16 +42,9 @@ std::vector<std::string> LocalService::trackedEvents() const {
     return events_;
 }
 
-namespace {
-std::unique_ptr<Service>& slot() {
-    static std::unique_ptr<Service> service = std::make_unique<LocalService>();
-    return service;
-}
-}  // namespace
+using Slot = platform::ServiceSlot<Service, LocalService>;
 
-Service& Get() { return *slot(); }
-void Install(std::unique_ptr<Service> service) {
-    if (service) slot() = std::move(service);
-}
+Service& Get() { return Slot::Get(); }
+void Install(std::unique_ptr<Service> service) { Slot::Install(std::move(service)); }
 
 }  // namespace attribution

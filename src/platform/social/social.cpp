@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/service_slot.h"
+
 namespace social {
 
 LocalService::LocalService(std::string file, bool startsUp) : file_(std::move(file)), startsUp_(startsUp) {}
@@ -45,16 +47,9 @@ void LocalService::SetGameShown(bool shown) {
     if (v) v(shown);
 }
 
-namespace {
-std::unique_ptr<Service>& slot() {
-    static std::unique_ptr<Service> service = std::make_unique<LocalService>();
-    return service;
-}
-}  // namespace
+using Slot = platform::ServiceSlot<Service, LocalService>;
 
-Service& Get() { return *slot(); }
-void Install(std::unique_ptr<Service> service) {
-    if (service) slot() = std::move(service);
-}
+Service& Get() { return Slot::Get(); }
+void Install(std::unique_ptr<Service> service) { Slot::Install(std::move(service)); }
 
 }  // namespace social

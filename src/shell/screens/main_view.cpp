@@ -3,9 +3,8 @@
 #include "platform/engine/device.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui/image.h"
-#include "platform/tween/preset.h"
 #include "services/bridge.h"
-#include "shell/audio/sound_manager.h"
+#include "shell/screens/setting_group.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
 #include "shell/state/local_store.h"
@@ -75,8 +74,7 @@ void MainView::ZoomInSetting() {
 }
 
 void MainView::PlayGroup(const char* preset) {
-    for (auto& b : listSettingButton)
-        if (b) tween::Restart(b->gameObject(), preset);
+    setting_group::Play(listSettingButton, preset);
     settingAnimDone_.Kill();
     engine::Handle<MainView> self = this;
     settingAnimDone_ = tween::DelayedCall(kSettingAnimSeconds, [self] {
@@ -84,20 +82,7 @@ void MainView::PlayGroup(const char* preset) {
                        }).SetTarget(gameObject());
 }
 
-void MainView::SnapGroupClosed() {
-    for (auto& b : listSettingButton) {
-        if (!b) continue;
-        // An opening cut short must not carry on after the snap.
-        auto presets = b->gameObject()->GetComponents<tween::TweenPreset>();
-        for (auto* p : presets)
-            if (p->id != "In") p->Kill();
-        for (auto* p : presets)
-            if (p->id == "In") {
-                p->Restart();
-                p->Complete();
-            }
-    }
-}
+void MainView::SnapGroupClosed() { setting_group::SnapClosed(listSettingButton); }
 
 void MainView::OnShowLevel() {
     ZoomInSetting();
@@ -105,17 +90,11 @@ void MainView::OnShowLevel() {
 }
 
 void MainView::OnMusicButtonClick() {
-    bool on = !LocalStore::MusicEnable();
-    LocalStore::SetMusicEnable(on);
-    musicImage->SetSprite(on ? musicEnableSprite : musicDisableSprite);
-    SoundManager::Instance()->OpenBGMusic(on);
+    setting_group::ToggleMusic(*musicImage, musicEnableSprite, musicDisableSprite);
 }
 
 void MainView::OnSoundButtonClick() {
-    bool on = !LocalStore::SoundEnable();
-    LocalStore::SetSoundEnable(on);
-    soundImage->SetSprite(on ? soundEnableSprite : soundDisableSprite);
-    SoundManager::Instance()->OpenSoundEffect(on);
+    setting_group::ToggleSound(*soundImage, soundEnableSprite, soundDisableSprite);
 }
 
 void MainView::OnVibrateButtonClick() {

@@ -4,10 +4,9 @@
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "platform/tween/preset.h"
 #include "services/bridge.h"
-#include "shell/audio/sound_manager.h"
 #include "shell/core/task_util.h"
+#include "shell/screens/setting_group.h"
 #include "shell/state/game_manager.h"
 #include "shell/state/local_store.h"
 #include "shell/ui/base_button.h"
@@ -88,25 +87,12 @@ void PopupSetting::ZoomInSetting() {
 }
 
 void PopupSetting::PlayGroup(const char* preset) {
-    for (auto& b : listSettingButton)
-        if (b) tween::Restart(b->gameObject(), preset);
+    setting_group::Play(listSettingButton, preset);
     // A routine of the popup's own, which a replay's kill of every tween leaves alone.
     TaskUtil::Delay(this, [this] { isPlaySettingAnim = false; }, kSettingAnimSeconds);
 }
 
-void PopupSetting::SnapGroupClosed() {
-    for (auto& b : listSettingButton) {
-        if (!b) continue;
-        auto presets = b->gameObject()->GetComponents<tween::TweenPreset>();
-        for (auto* p : presets)
-            if (p->id != "In") p->Kill();
-        for (auto* p : presets)
-            if (p->id == "In") {
-                p->Restart();
-                p->Complete();
-            }
-    }
-}
+void PopupSetting::SnapGroupClosed() { setting_group::SnapClosed(listSettingButton); }
 
 void PopupSetting::UpdateState() {
     soundImage->SetSprite(LocalStore::SoundEnable() ? soundEnableSprite : soundDisableSprite);
@@ -116,17 +102,11 @@ void PopupSetting::UpdateState() {
 }
 
 void PopupSetting::OnMusicButtonClick() {
-    bool on = !LocalStore::MusicEnable();
-    LocalStore::SetMusicEnable(on);
-    musicImage->SetSprite(on ? musicEnableSprite : musicDisableSprite);
-    SoundManager::Instance()->OpenBGMusic(on);
+    setting_group::ToggleMusic(*musicImage, musicEnableSprite, musicDisableSprite);
 }
 
 void PopupSetting::OnSoundButtonClick() {
-    bool on = !LocalStore::SoundEnable();
-    LocalStore::SetSoundEnable(on);
-    soundImage->SetSprite(on ? soundEnableSprite : soundDisableSprite);
-    SoundManager::Instance()->OpenSoundEffect(on);
+    setting_group::ToggleSound(*soundImage, soundEnableSprite, soundDisableSprite);
 }
 
 void PopupSetting::OnVibrateButtonClick() {
