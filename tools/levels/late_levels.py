@@ -78,6 +78,22 @@ def basket(cx, y, width=4.2):
             obj("GoalMark", (cx, y + 2.0), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8)]
 
 
+def trapdoor_cellar(lv):
+    """The trapdoor scene: both hands up top, two nodes below them, a lever on
+    the left and a cellar between two floors under a sliding lid (the lever's
+    switch is the level's to add). Gives the four nodes, the lever and the lid."""
+    a, b = lv.node((-3, 4), hand=True), lv.node((-0.5, 4.5), hand=True)
+    c, d = lv.node((-2.8, 1.2)), lv.node((1.8, 1.8))
+    lever = (-4.4, 1.5)
+    lv.add(ledge("FloorLeft", (-3.75, -3.5), 3.9, 0.4, "#C99066"))
+    lv.add(ledge("FloorRight", (3.75, -3.5), 3.9, 0.4, "#C99066"))
+    lv.add(ledge("CellarFloor", (0, -8.5), 4.3, 0.4))
+    lv.add(obj("CellarLeft", (-2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
+    lv.add(obj("CellarRight", (2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
+    lid = lv.add(obj("Lid", (0, -3.35), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
+    return a, b, c, d, lever, lid
+
+
 class Level:
     def __init__(self, num, title):
         self.num, self.title = num, title
@@ -420,15 +436,7 @@ def l48():
 def l49():
     # Spikes ride on the cellar lid: brush the lever to slide lid and spikes aside before letting go.
     lv = Level(49, "Spikes on the lid")
-    a, b = lv.node((-3, 4), hand=True), lv.node((-0.5, 4.5), hand=True)
-    c, d = lv.node((-2.8, 1.2)), lv.node((1.8, 1.8))
-    lever = (-4.4, 1.5)
-    lv.add(ledge("FloorLeft", (-3.75, -3.5), 3.9, 0.4, "#C99066"))
-    lv.add(ledge("FloorRight", (3.75, -3.5), 3.9, 0.4, "#C99066"))
-    lv.add(ledge("CellarFloor", (0, -8.5), 4.3, 0.4))
-    lv.add(obj("CellarLeft", (-2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
-    lv.add(obj("CellarRight", (2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
-    lid = lv.add(obj("Lid", (0, -3.35), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
+    a, b, c, d, lever, lid = trapdoor_cellar(lv)
     lv.trap("Spikes", (0, 0.35), parent=lid)
     lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
     lv.add(obj("GoalMark", (0, -7.6), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
@@ -597,15 +605,7 @@ def l60():
 def l61():
     # Brush the lever to slide the lid aside, then let go through the gap while the saw is away.
     lv = Level(61, "Trapdoor under the saw")
-    a, b = lv.node((-3, 4), hand=True), lv.node((-0.5, 4.5), hand=True)
-    c, d = lv.node((-2.8, 1.2)), lv.node((1.8, 1.8))
-    lever = (-4.4, 1.5)
-    lv.add(ledge("FloorLeft", (-3.75, -3.5), 3.9, 0.4, "#C99066"))
-    lv.add(ledge("FloorRight", (3.75, -3.5), 3.9, 0.4, "#C99066"))
-    lv.add(ledge("CellarFloor", (0, -8.5), 4.3, 0.4))
-    lv.add(obj("CellarLeft", (-2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
-    lv.add(obj("CellarRight", (2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
-    lv.add(obj("Lid", (0, -3.35), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
+    a, b, c, d, lever, _ = trapdoor_cellar(lv)
     lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
     lv.saw((-1.4, -4.5), (1.4, -4.5))
     lv.add(obj("GoalMark", (0, -7.6), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
@@ -732,15 +732,7 @@ def l69():
 def l70():
     # A coin waits in the cellar and the officer on the right: brush the lever, then let go through the coin.
     lv = Level(70, "The cellar coin")
-    a, b = lv.node((-3, 4), hand=True), lv.node((-0.5, 4.5), hand=True)
-    c, d = lv.node((-2.8, 1.2)), lv.node((1.8, 1.8))
-    lever = (-4.4, 1.5)
-    lv.add(ledge("FloorLeft", (-3.75, -3.5), 3.9, 0.4, "#C99066"))
-    lv.add(ledge("FloorRight", (3.75, -3.5), 3.9, 0.4, "#C99066"))
-    lv.add(ledge("CellarFloor", (0, -8.5), 4.3, 0.4))
-    lv.add(obj("CellarLeft", (-2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
-    lv.add(obj("CellarRight", (2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
-    lv.add(obj("Lid", (0, -3.35), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
+    a, b, c, d, lever, _ = trapdoor_cellar(lv)
     lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
     lv.coins([(0, -5.6)])
     lv.trap("Police", (4.2, -1.9))
