@@ -34,12 +34,22 @@ void InstallAdNetwork(const GameSetup& setup) {
     } else if (auto file = engine::resources::Find("Settings/AdNetwork", {".json"})) {
         if (auto text = engine::resources::ReadText(*file)) settings = ads::LocalNetworkSettings::FromJson(*text);
     }
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: there the network always counts frames.
+    settings.clock = ads::LocalNetworkSettings::Clock::Frames;
+#endif
     auto network = std::make_unique<ads::LocalNetwork>(settings);
     // In the window the video is shown; headless it plays unseen.
     static AdVideoOverlay overlay;
     if (!setup.headless) network->SetPresenter(&overlay);
     ads::Install(std::move(network));
 }
+
+// Takes an ad network on the frames clock along with the game's frames.
+class AdClock : public engine::Subsystem {
+public:
+    void AfterUpdate(float, float unscaledDt) override { ads::Get().AdvanceFrame(unscaledDt); }
+};
 }  // namespace
 
 void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
@@ -53,6 +63,7 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     });
     (void)pauseListener;
     InstallAdNetwork(setup);
+    e.AddSubsystem<AdClock>();
     e.AddSubsystem<engine::ui::EventSystem>();
     tween::System::Get();
     engine::RendererConfig rc;

@@ -36,7 +36,9 @@ bool GameWorld::RunUntil(const std::function<bool()>& pred, float seconds) {
 }
 
 bool GameWorld::WaitFor(const std::function<bool()>& pred, float seconds) {
-    // The ad network answers on its own thread, in real time.
+    // A network on the wall clock answers on its own thread, in real time;
+    // one on the frames clock as frames go by.
+    if (adNetwork.clock == ads::LocalNetworkSettings::Clock::Frames) return RunUntil(pred, seconds);
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > until) return false;

@@ -23,9 +23,11 @@ protected:
     void TearDown() override;
     // Starts the game at `level` and runs until the level is being played.
     void Boot(int level);
-    // The ad network for the next Boot (its default: quick and always filled).
-    ads::LocalNetworkSettings adNetwork{1.0, 0, 0, 0.05, 0.01, 1};
-    // Runs frames, letting real time pass too, until `pred` holds or `seconds` of real time are gone.
+    // The ad network for the next Boot (its default: quick, always filled,
+    // on the frames clock so that nothing waits on real time).
+    ads::LocalNetworkSettings adNetwork{1.0, 0, 0, 0.05, 0.01, 1, ads::LocalNetworkSettings::Clock::Frames};
+    // Runs frames until `pred` holds or `seconds` are gone (of game time on
+    // the frames clock, of real time on the wall clock).
     bool WaitFor(const std::function<bool()>& pred, float seconds = 3);
 
     GameController* gc() const { return GameController::Instance; }

@@ -39,6 +39,10 @@ public:
     virtual void ShowRewardedAd(const std::string& unit, const std::string& placement = {},
                                 const std::string& customData = {}) = 0;
     virtual void ShowMediationDebugger() = 0;
+    // One frame of `seconds` went by. A network whose clock is the game's
+    // frames (tests, soaks) answers here, on the caller's thread; one on
+    // the wall clock ignores it.
+    virtual void AdvanceFrame(double /*seconds*/) {}
 };
 
 // The network the game uses (the local one until another is installed).

@@ -1,8 +1,11 @@
 #include "platform/ads/local_network.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/log.h"
+#include "platform/engine/random_range.h"
 
 namespace ads {
 
@@ -21,12 +24,19 @@ LocalNetworkSettings LocalNetworkSettings::FromJson(const std::string& text) {
     number("loadSeconds", s.loadSeconds);
     number("videoSeconds", s.videoSeconds);
     number("revenue", s.revenue);
+    if (auto it = j.find("clock"); it != j.end()) {
+        if (*it == "frames")
+            s.clock = LocalNetworkSettings::Clock::Frames;
+        else if (*it != "wall")
+            engine::log::Warning("ad network setting \"clock\" must be \"wall\" or \"frames\"; using the wall clock");
+    }
     if (auto it = j.find("seed"); it != j.end() && it->is_number_unsigned()) s.seed = it->get<unsigned>();
     return s;
 }
 
-LocalNetwork::LocalNetwork(LocalNetworkSettings settings)
-    : settings_(settings), random_(settings.seed), worker_([this] { Run(); }) {}
+LocalNetwork::LocalNetwork(LocalNetworkSettings settings) : settings_(settings), random_(settings.seed) {
+    if (settings_.clock == LocalNetworkSettings::Clock::Wall) worker_ = std::thread([this] { Run(); });
+}
 
 LocalNetwork::~LocalNetwork() {
     {
@@ -34,13 +44,33 @@ LocalNetwork::~LocalNetwork() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
+}
+
+std::chrono::steady_clock::time_point LocalNetwork::Now() const {
+    if (settings_.clock == LocalNetworkSettings::Clock::Wall) return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point{} +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameTime_));
+}
+
+void LocalNetwork::AdvanceFrame(double seconds) {
+    if (settings_.clock != LocalNetworkSettings::Clock::Frames) return;
+    std::unique_lock lock(mutex_);
+    frameTime_ += std::max(0.0, seconds);
+    // Tasks that come due now run now, those they add with no delay too.
+    while (!tasks_.empty() && tasks_.top().at <= Now()) {
+        auto task = tasks_.top().task;
+        tasks_.pop();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
 }
 
 void LocalNetwork::After(double seconds, std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
-        auto at = std::chrono::steady_clock::now() +
+        auto at = Now() +
                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
         tasks_.push({at, nextOrder_++, std::move(task)});
     }
@@ -91,7 +121,7 @@ void LocalNetwork::LoadRewardedAd(const std::string& unit) {
         RewardedEvents ev;
         {
             std::lock_guard lock(mutex_);
-            filled = std::uniform_real_distribution<double>(0, 1)(random_) < settings_.fillRate;
+            filled = random_range::Unit<double>(random_) < settings_.fillRate;
             loaded_[unit] = filled;
             ev = events_;
         }

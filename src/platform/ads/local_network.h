@@ -3,7 +3,8 @@
 // delay, on the network's own thread; a shown video plays for a while and
 // pays its reward unless the viewer closes it first. How it behaves (fill
 // rate, delays, revenue) comes from settings, so tests and players' builds
-// need no code change.
+// need no code change. With the frames clock the same happens without a
+// thread, as the game's frames go by.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -25,6 +26,11 @@ struct LocalNetworkSettings {
     double videoSeconds = 5.0;      // length of a rewarded video
     double revenue = 0.01;          // paid per impression, USD
     unsigned seed = 1;              // the network's own random source
+    // What the delays are counted in: real time on the network's own thread,
+    // or frames, one AdvanceFrame at a time with no thread at all, so that a
+    // run with the same input always sees the same answers ("clock": "frames").
+    enum class Clock { Wall, Frames };
+    Clock clock = Clock::Wall;
     // Read from a JSON text ({"fillRate": 0.5, ...}); unknown keys are ignored.
     static LocalNetworkSettings FromJson(const std::string& text);
 };
@@ -52,6 +58,7 @@ public:
     void ShowRewardedAd(const std::string& unit, const std::string& placement,
                         const std::string& customData) override;
     void ShowMediationDebugger() override;
+    void AdvanceFrame(double seconds) override;
 
     void SetPresenter(VideoPresenter* presenter);
     // The viewer closes the video now on screen (before or after it ends).
@@ -63,6 +70,8 @@ public:
 private:
     void After(double seconds, std::function<void()> task);
     void Run();
+    // The clock the delays run on: steady time, or the frames' time.
+    std::chrono::steady_clock::time_point Now() const;
     void Finish(const std::string& unit, bool rewarded);
     AdInfo Info(const std::string& unit) const;
 
@@ -79,6 +88,7 @@ private:
     std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>> tasks_;
     unsigned long nextOrder_ = 0;
     bool stopping_ = false;
+    double frameTime_ = 0;  // seconds of frames gone by (frames clock)
     RewardedEvents events_;
     std::map<std::string, bool> loaded_;
     std::string showing_;  // unit on screen
