@@ -121,7 +121,7 @@ void LocalNetwork::LoadRewardedAd(const std::string& unit) {
         RewardedEvents ev;
         {
             std::lock_guard lock(mutex_);
-            filled = random_range::Unit<double>(random_) < settings_.fillRate;
+            filled = engine::random_range::Unit<double>(random_) < settings_.fillRate;
             loaded_[unit] = filled;
             ev = events_;
         }
