@@ -38,3 +38,17 @@ target_link_options(handhold PRIVATE
 set_property(TARGET handhold APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/shell.html ${WEB_WORK}/assets.stamp)
 
+
+# The benchmark page: the physics step program of bench/step in the browser.
+add_executable(bench_step EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/step/main.cpp)
+handhold_link(bench_step)
+add_dependencies(bench_step web_assets)
+set_target_properties(bench_step PROPERTIES SUFFIX ".html")
+target_link_options(bench_step PRIVATE
+  "@${WEB_WORK}/library_funcs.rsp"
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
+  -sDISABLE_EXCEPTION_CATCHING=0 -sMINIFY_HTML=0
+  "--shell-file=${CMAKE_SOURCE_DIR}/web/bench.html"
+  "--preload-file=${WEB_STAGE}@/assets")
+set_property(TARGET bench_step APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/web/bench.html ${WEB_WORK}/assets.stamp)

@@ -9,10 +9,12 @@
 #
 #   scripts/setup-web.sh                 set up (if needed)
 #   scripts/setup-web.sh --print-prefix  print the library folder and stop
+#   scripts/setup-web.sh --print-node-path  print the folder of the test's node modules
 set -euo pipefail
 
 # Bump when the way the libraries are built changes.
 RECIPE=3
+PUPPETEER=puppeteer-core@24.43.1
 SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3)
 PACKAGES=(
   build-essential emscripten binaryen clang lld llvm dpkg-dev tcl cmake ninja-build
@@ -76,8 +78,21 @@ if [ "${1:-}" = "--print-prefix" ]; then
   echo "$CACHE_ROOT/$(key)"
   exit 0
 fi
+NODE_DIR="$CACHE_ROOT/node-${PUPPETEER//[@\/]/-}"
+if [ "${1:-}" = "--print-node-path" ]; then
+  echo "$NODE_DIR/node_modules"
+  exit 0
+fi
 
 ensure_packages
+
+# The browser test drives Debian's chromium through puppeteer-core from npm,
+# which downloads no browser of its own.
+if [ ! -f "$NODE_DIR/node_modules/puppeteer-core/package.json" ]; then
+  $SUDO mkdir -p "$NODE_DIR"
+  if [ -n "$SUDO" ]; then $SUDO chown "$(id -u):$(id -g)" "$NODE_DIR"; fi
+  PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$NODE_DIR" --no-audit --no-fund --silent "$PUPPETEER" >/dev/null
+fi
 DSCS=$(source_names)
 if [ "$(echo "$DSCS" | grep -c .)" -ne ${#SOURCES[@]} ]; then
   echo "setup-web: apt-get source cannot find every source package:" >&2

@@ -4,38 +4,17 @@
 // level 2 shows its sky and its nodes. Prints the first-frame time.
 //   node web/smoke_test.mjs BUILD_DIR SCREENSHOT.png
 // puppeteer-core is found through NODE_PATH (scripts/setup-web.sh installs it).
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
+import { join } from 'node:path';
 import { createRequire } from 'node:module';
-import { gzipSync } from 'node:zlib';
+import { startServer } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
 const [buildDir, screenshotPath] = process.argv.slice(2);
-const root = resolve(buildDir);
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png' };
-
-// Compressed as a web server would, so the transfer measured is the real one.
-let transferred = 0;
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-  const file = join(root, path === '/' ? 'handhold.html' : path);
-  if (!file.startsWith(root + '/')) { res.writeHead(403).end(); return; }
-  let body;
-  try { if (!statSync(file).isFile()) throw new Error(); body = readFileSync(file); } catch {
-    res.writeHead(404).end(); return;
-  }
-  const zipped = /gzip/.test(req.headers['accept-encoding'] || '') ? gzipSync(body, { level: 6 }) : null;
-  transferred += (zipped || body).length;
-  res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-    'Cache-Control': 'no-cache', ...(zipped ? { 'Content-Encoding': 'gzip' } : {}) });
-  res.end(zipped || body);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const url = `http://127.0.0.1:${server.address().port}/handhold.html`;
+const { url: base, server, transferred } = await startServer(buildDir);
+const url = `${base}handhold.html`;
 
 const profile = mkdtempSync(join(tmpdir(), 'handhold-smoke-'));
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
@@ -68,7 +47,7 @@ try {
   const frameAt = await firstFrame();
   if (!(await waitForLog(/level 1 loaded/, 20000))) fail('level 1 did not load');
   console.log(`smoke test: page loaded in ${loadedAt} ms, first frame at ${frameAt.toFixed(0)} ms ` +
-    `(${(frameAt - loadedAt).toFixed(0)} ms after the page), ${(transferred / 1e6).toFixed(2)} MB transferred`);
+    `(${(frameAt - loadedAt).toFixed(0)} ms after the page), ${(transferred() / 1e6).toFixed(2)} MB transferred (compressed)`);
 
   // World units to page pixels: the camera shows y from -10 to 10 on a 9:16 canvas.
   const rect = await page.evaluate(() => {
@@ -87,11 +66,34 @@ try {
     await page.touchscreen.touchEnd();
   };
   await new Promise((r) => setTimeout(r, 1000));
+  const audioState = () => page.evaluate(() =>
+    (Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none');
+  const before = await audioState();
+  if (before === 'none') fail('the game opened no sound device');
   // Each hand reaches down to the node below it.
   await drag([-1.5, 4.0], [-1.5, 0.5]);
   await new Promise((r) => setTimeout(r, 900));
   await drag([1.5, 4.0], [1.5, 0.5]);
   if (!(await waitForLog(/level 1 won/, 15000))) fail('the touch drags did not win level 1');
+  const after = await audioState();
+  console.log(`smoke test: sound ${before} before the first touch, ${after} after it`);
+  if (after !== 'running') fail('the sound did not start with the first touch');
+
+  // A hidden page pauses the game and silences it; shown again, both come back.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  if (!(await waitForLog(/app paused/, 5000))) fail('hiding the page did not pause the game');
+  await new Promise((r) => setTimeout(r, 300));
+  const hiddenSound = await audioState();
+  if (hiddenSound === 'running') fail('the sound goes on while the page is hidden');
+  await setHidden(false);
+  if (!(await waitForLog(/app resumed/, 5000))) fail('showing the page again did not resume the game');
+  await new Promise((r) => setTimeout(r, 300));
+  console.log(`smoke test: hidden page paused the game, sound ${hiddenSound}; shown again, sound ${await audioState()}`);
   // The progress is in IndexedDB once the page's copy is done.
   await page.waitForFunction('!window.handholdSaving', { timeout: 5000 }).catch(() => {});
   await new Promise((r) => setTimeout(r, 500));
