@@ -34,7 +34,9 @@ export function startServer(dir, port = 0) {
     }
     transferred += body.length;
     res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache', ...(gzip ? { 'Content-Encoding': 'gzip' } : {}) });
+      'Cache-Control': 'no-cache',
+      // Isolated, so the page's clock is fine enough for the benchmark.
+      'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp', ...(gzip ? { 'Content-Encoding': 'gzip' } : {}) });
     res.end(body);
   });
   return new Promise((ok) => server.listen(port, '127.0.0.1', () => ok({
