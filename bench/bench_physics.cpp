@@ -4,7 +4,7 @@
 // The scene: two kinematic hands moving on small circles, the body hanging
 // from them on springs, two arm edges redrawn every step, ten static trigger
 // nodes, four traps (one a moving blade), six loose props, a seesaw, a chain
-// of four links and four static edges: 34 bodies. Goal: ours at most 1.5
+// of four links and four static edges: 34 bodies. Goal: ours at most 1.15
 // times the bare step.
 #include <benchmark/benchmark.h>
 
@@ -303,7 +303,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (g_ours > 0 && g_raw > 0)
         std::printf("\nphysics step, 34 bodies (best runs): our layer %.2f us, bare Box2D %.2f us, ratio %.2f"
-                    " (goal at most 1.50)\n",
+                    " (goal at most 1.15)\n",
                     g_ours / 1000, g_raw / 1000, g_ours / g_raw);
     return 0;
 }

@@ -27,6 +27,7 @@ long FrameBound(const Options& o, double fallbackSeconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const double startedAt = engine::SteadySeconds();
     // Numbers shown to the player use the device's decimal separator.
     std::setlocale(LC_NUMERIC, "");
     ParseResult parsed = ParseOptions(argc, argv);
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     setup.headless = o.headless;
     setup.dataDir = o.dataDir;
     setup.level = o.level;
+    // Nobody looks at a headless frame: only a screenshot draws one, the last.
+    setup.drawEveryFrame = false;
     if (!o.levelFile.empty()) {
         std::string why;
         auto asset = LoadLevelFile(o.levelFile, &why);
@@ -72,6 +75,9 @@ int main(int argc, char** argv) {
     config.headless = o.headless;
     engine::Engine e(config);
     AddGameSubsystems(e, setup);
+    engine::FrameTimingLog timings;
+    timings.startedAt = startedAt;
+    if (o.stats) e.timingLog = &timings;
     if (o.demo) {
         engine::BuildDemoScene();
         AddDemoSkeleton();
@@ -96,6 +102,11 @@ int main(int argc, char** argv) {
         engine::WindowLoopLimits limits;
         if (o.frames || o.seconds) limits.maxFrames = FrameBound(o, 0);
         engine::RunWindowLoop(e, limits);
+    }
+    if (o.stats) {
+        // On standard error, so that a recorded run's outcome stays the last line of its output.
+        e.FlushFrameTiming();
+        std::fputs(timings.Report().c_str(), stderr);
     }
     if (!o.screenshot.empty()) {
         engine::Renderer* renderer = e.GetSubsystem<engine::Renderer>();

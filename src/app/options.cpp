@@ -42,6 +42,7 @@ const char* UsageText() {
            "  --record FILE       record the player's input to FILE\n"
            "  --screenshot FILE   save the last frame as a PNG picture\n"
            "  --demo              show the engine's demo scene\n"
+           "  --stats             print frame-time percentiles at the end of the run\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -68,6 +69,8 @@ ParseResult ParseOptions(int argc, char** argv) {
             o.version = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return r;

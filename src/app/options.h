@@ -14,6 +14,7 @@ struct Options {
     std::string recordFile;         // record the player's input (window)
     std::string screenshot;         // save the last frame as PNG
     bool demo = false;              // show the engine demo scene instead of the game
+    bool stats = false;             // print frame-time percentiles at the end
     bool help = false;
     bool version = false;
 };

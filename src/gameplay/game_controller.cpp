@@ -4,16 +4,19 @@
 #include <cctype>
 
 #include "gameplay/level.h"
+#include "gameplay/player_controller.h"
 #include "level_objects/pickups/items.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/particle_system.h"
+#include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "platform/skeleton/skeleton_animation.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/tween/tween.h"
 #include "services/bridge.h"
 #include "services/toast_util.h"
@@ -107,6 +110,7 @@ void GameController::LoadDataLevel(bool sendevent) {
     }
     level = lv;
     lv->Init();
+    Preload(*lv);
     std::string title = lv->strTitle;
     std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
     if (auto* t = txtTitle.get()) t->SetText(title);
@@ -115,6 +119,22 @@ void GameController::LoadDataLevel(bool sendevent) {
     loadedAt_ = engine::Time::time();
     engine::log::Info("level {} loaded", GameManager::CurrentLevel);
     if (sendevent) Bridge::Instance()->SendEventLoadLevel(GameManager::CurrentLevel);
+}
+
+void GameController::Preload(Level& lv) {
+    // What the end of the level needs is read while it loads: the pose
+    // skeletons (the largest files the game reads, on a worker thread) and
+    // the ending sounds, so that the winning frame itself reads nothing.
+    if (PlayerController* player = lv.player.get())
+        if (skeleton::SkeletonAnimation* anim = player->anim.get())
+            for (auto* pose : anim->gameObject()->GetComponentsInChildren<skeleton::SkeletonAnimation>(true))
+                skeleton::PreloadSkeletonData(pose->skeletonData);
+    if (SoundManager* sounds = SoundManager::Instance()) {
+        int n = GameManager::CurrentLevel;
+        for (const std::string& name :
+             {std::string("sfx_win_sound"), std::string("sfx_win_pop_up"), Level::GetSoundWin(n), Level::GetSoundLose(n)})
+            sounds->PreloadSoundEffect(name);
+    }
 }
 
 void GameController::Refesh() {
@@ -182,6 +202,7 @@ void GameController::OnEndGame(bool iswin) {
     engine::log::Info("level {} {} after {:.2f} s", GameManager::CurrentLevel, iswin ? "won" : "lost", lastOutcomeTime);
     engine::Handle<GameController> self = this;
     if (iswin) {
+        engine::SettingsStore::Batch progress;
         int current = GameManager::CurrentLevel;
         if (current < LocalStore::TotalLevel)
             GameManager::Instance()->ChangeLevelMax(current + 1);

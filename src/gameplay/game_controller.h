@@ -56,6 +56,8 @@ public:
 
     void LoadLevel();
     void LoadDataLevel(bool sendevent);
+    // Reads what the level's end will need while the level loads.
+    void Preload(Level& lv);
     void Refesh();
     void OnReplay();
     void OnNextLevel();

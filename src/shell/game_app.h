@@ -18,10 +18,11 @@ struct GameSetup {
     std::string dataDir;
     // Play this level instead of the highest unlocked one (not stored).
     std::optional<int> level;
-    // Headless picture size, and whether every frame is drawn (tests that
-    // never look skip the drawing).
+    // Headless picture size, and whether every frame is drawn: off, since
+    // nothing looks at a headless frame but a capture or a screenshot, which
+    // draws its own (a headless run at a thousand times real time draws nothing).
     int width = 540, height = 960;
-    bool drawEveryFrame = true;
+    bool drawEveryFrame = false;
     // How the local ad network behaves; unset: its settings file ("Settings/AdNetwork").
     std::optional<ads::LocalNetworkSettings> adNetwork;
 };

@@ -181,4 +181,26 @@ TEST(CommandLine, BrokenLevelFileIsRefusedWithOneLine) {
     }
 }
 
+TEST(CommandLine, StatsGoToStandardErrorAfterTheRun) {
+    testing_support::TempDir dir;
+    std::string errors = (dir.path() / "stats.txt").string();
+    std::string cmd = std::string(HANDHOLD_EXE) + " --headless --level 1 --stats --input " +
+                      Fixture("level_1_win.jsonl") + " --data-dir " + dir.path().string() + " 2>" + errors;
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(r.lastLine().rfind("outcome win ", 0), 0u) << r.lastLine();
+    std::ifstream in(errors);
+    std::string stats((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* row : {"frame times over", "logic", "physics", "drawing", "waiting", "frames over 16.7 ms",
+                            "times real time", "first frame done"})
+        EXPECT_NE(stats.find(row), std::string::npos) << row << "\n" << stats;
+    EXPECT_NE(Handhold("--help").out.find("--stats"), std::string::npos);
+}
+
 }  // namespace

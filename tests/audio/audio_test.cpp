@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/wav_fixture.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/audio/audio_source.h"

@@ -149,7 +149,8 @@ TEST_P(TrapTimeline, FromContactToReplay) {
     float failed = When([&] { return Played("sfx_fail_sound"); });
     EXPECT_NEAR(failed - handed, c.failure, 1.5f * kFrame) << c.what;
     EXPECT_TRUE(node(0)->isHide) << c.what << ": the nodes fade";
-    EXPECT_EQ(feature->shown == Feature::State::Lose, c.featuresLose) << c.what;
+    // Only the lose reaction clears the flag in a lost level play.
+    EXPECT_EQ(!feature->isActivated, c.featuresLose) << c.what;
     if (!std::string(c.face).empty()) {
         std::string face = HeadAnimation();
         EXPECT_EQ(face.substr(0, face.size() - 1), c.face) << c.what;

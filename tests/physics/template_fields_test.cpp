@@ -1,6 +1,9 @@
 // The physics components as templates declare them: fields read from JSON,
 // before or after the component joins its object.
 #include "physics_fixture.h"
+
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/type_registry.h"
 
 namespace physics_test {

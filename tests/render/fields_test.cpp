@@ -1,5 +1,8 @@
 // The template fields of the drawing components, read as the template loader reads them.
 #include "platform/engine/render/camera.h"
+
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"

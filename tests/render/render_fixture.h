@@ -62,6 +62,9 @@ inline std::string TestAssets() {
     write("nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>");
     write("boxed.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 100\">"
                        "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
+    // Declares 20,000 x 20,000: rasterised whole it would take 1.6 GB.
+    write("huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\">"
+                      "<rect width=\"20000\" height=\"20000\" fill=\"#ff0000\"/></svg>");
     return dir.string();
 }
 

@@ -280,4 +280,55 @@ TEST(SettingsStore, EveryReportedWriteSurvivesTheWriterBeingKilled) {
     }
 }
 
+// A batch's writes reach the disk together when the outermost batch ends:
+// a writer killed inside it leaves none of them, one killed after it all.
+TEST(SettingsStore, BatchedWritesArriveTogetherWhenTheBatchEnds) {
+    for (bool killedInside : {true, false}) {
+        SCOPED_TRACE(killedInside ? "killed inside the batch" : "killed after it");
+        TempDir dir;
+        const std::string file = dir / "settings.db";
+        { SettingsStore(file).SetInt("before", 1); }
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            SettingsStore store(file);
+            {
+                SettingsStore::Batch outer(store);
+                {
+                    SettingsStore::Batch inner(store);
+                    for (int i = 0; i < 11; ++i) store.SetInt(fmt::format("key{}", i), i);
+                }
+                // Read back inside the batch as written.
+                if (store.GetInt("key10", -1) != 10) _exit(1);
+                if (killedInside) {
+                    char c = 'i';
+                    if (write(fds[1], &c, 1) != 1) _exit(1);
+                    pause();
+                }
+            }
+            char c = 'a';
+            if (write(fds[1], &c, 1) != 1) _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(fds[1]);
+        char c = 0;
+        ASSERT_EQ(read(fds[0], &c, 1), 1);
+        EXPECT_EQ(c, killedInside ? 'i' : 'a');
+        kill(pid, SIGKILL);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        SettingsStore store(file);
+        EXPECT_EQ(store.GetInt("before", -1), 1);
+        int present = 0;
+        for (int i = 0; i < 11; ++i) present += store.GetInt(fmt::format("key{}", i), -1) == i;
+        EXPECT_EQ(present, killedInside ? 0 : 11);
+    }
+}
+
 }  // namespace

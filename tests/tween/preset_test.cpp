@@ -1,5 +1,8 @@
 // Preset tweens: declared in templates, played and restarted by id.
 #include "platform/engine/type_registry.h"
+
+#include <nlohmann/json.hpp>
+
 #include "platform/tween/preset.h"
 #include "tween_fixture.h"
 

@@ -21,6 +21,7 @@
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/skeleton/skeleton_animation.h"
+#include "features_section.h"
 #include "pickups.h"
 #include "traps_sheet.h"
 
@@ -33,7 +34,7 @@ namespace {
 constexpr float kViewHalfHeight = 20;  // the main sheet shows 40 x 22.5 world units
 // Sections of their own below it, in world units.
 // The last pose row hangs 7.5 below the main sheet (the 40 units above).
-constexpr float kSectionsHeight = 8.0f + contactsheet::kPickupsHeight;
+constexpr float kSectionsHeight = 8.0f + contactsheet::kPickupsHeight + contactsheet::kFeaturesHeight;
 
 engine::SpriteRenderer* Sprite(const std::string& path, Vec2 at, float scale = 1, int order = 0,
                                float rotation = 0, bool flip = false) {
@@ -237,6 +238,15 @@ int main(int argc, char** argv) {
     }
 
     contactsheet::DrawPickups(left, right, y - 0.5f);
+    y -= 0.5f + contactsheet::kPickupsHeight;
+
+    // The ending features, each waiting, won and lost.
+    contactsheet::DrawFeatures(
+        {[](const std::string& path, Vec2 at, float scale) { Sprite(path, at, scale, 1); },
+         [](const std::string& file, const std::string& animation, float time, Vec2 at, float scale) {
+             Skeleton(file, animation, true, time, at, scale, 2);
+         }},
+        left, right, y);
 
     e.Frame();
     if (!renderer->SaveScreenshot(argv[1])) return 1;

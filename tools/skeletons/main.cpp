@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "features.h"
 #include "skeletons.h"
 
 int main(int argc, char** argv) {
@@ -18,23 +19,18 @@ int main(int argc, char** argv) {
                                      skelgen::NodeHighlight(), skelgen::HandHighlight(),
                                      skelgen::Impact(),        skelgen::HintHand()};
     const char* files[] = {"head", "pose", "node_highlight", "hand_highlight", "impact", "hint_hand"};
-    for (size_t i = 0; i < std::size(all); ++i) {
-        std::string path = dir + "/" + files[i] + ".json";
+    auto write = [&dir](const std::string& file, const skelgen::Skeleton& skeleton) {
+        std::string path = dir + "/" + file + ".json";
         std::ofstream out(path, std::ios::binary);
-        out << all[i].Text();
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
-        }
-    }
-    for (const auto& named : skelgen::TrapSkeletons()) {
-        std::string path = dir + "/" + named.file + ".json";
-        std::ofstream out(path, std::ios::binary);
-        out << named.skeleton.Text();
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
-        }
-    }
+        out << skeleton.Text();
+        if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return static_cast<bool>(out);
+    };
+    for (size_t i = 0; i < std::size(all); ++i)
+        if (!write(files[i], all[i])) return 1;
+    for (const auto& named : skelgen::TrapSkeletons())
+        if (!write(named.file, named.skeleton)) return 1;
+    for (const auto& [file, skeleton] : skelgen::FeatureSkeletons())
+        if (!write(file, skeleton)) return 1;
     return 0;
 }

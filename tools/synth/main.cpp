@@ -15,6 +15,7 @@ std::vector<Sound> AllSounds() {
     AddEffects(all);
     AddVoices(all);
     AddMusic(all);
+    AddFeatureStings(all);
     return all;
 }
 }  // namespace synth

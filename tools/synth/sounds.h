@@ -18,6 +18,7 @@ struct Sound {
 void AddEffects(std::vector<Sound>& out);  // gameplay and interface effects
 void AddVoices(std::vector<Sound>& out);   // cheers, groans, per-level stings
 void AddMusic(std::vector<Sound>& out);    // the three music loops
+void AddFeatureStings(std::vector<Sound>& out);  // the feature levels' own stings
 
 std::vector<Sound> AllSounds();
 

@@ -46,7 +46,16 @@ static void ForEachSubsystem(const std::vector<Subsystem*>& list, F&& f) {
     for (Subsystem* s : phase) f(s);
 }
 
+void Engine::FlushFrameTiming() {
+    if (timingPending_ && timingLog) timingLog->Add(timing_);
+    timingPending_ = false;
+}
+
 void Engine::Frame(float unscaledDt) {
+    FlushFrameTiming();
+    timing_ = {};
+    const double frameStart = SteadySeconds();
+    double physics = 0;
     ++frameCount;
     unscaledDeltaTime = unscaledDt;
     deltaTime = std::min(unscaledDt, kMaximumDeltaTime) * timeScale;
@@ -60,7 +69,9 @@ void Engine::Frame(float unscaledDt) {
         inFixedStep = true;
         scene_.RunPendingStarts();
         scene_.FixedUpdate();
+        const double stepStart = SteadySeconds();
         ForEachSubsystem(ordered_, [](Subsystem* s) { s->FixedStep(kFixedDeltaTime); });
+        physics += SteadySeconds() - stepStart;
         fixedTime += kFixedDeltaTime;
         accumulator_ -= kFixedDeltaTime;
         inFixedStep = false;
@@ -75,8 +86,21 @@ void Engine::Frame(float unscaledDt) {
     ForEachSubsystem(ordered_, [&](Subsystem* s) { s->AfterUpdate(deltaTime, unscaledDt); });
     scene_.LateUpdate();
     scene_.FlushDestroyed();
+    const double drawStart = SteadySeconds();
+    const double waitedBeforeDrawing = timing_.waiting;
     ForEachSubsystem(ordered_, [&](Subsystem* s) { s->Render(physicsAlpha); });
+    const double drawEnd = SteadySeconds();
+    const double waitedDrawing = timing_.waiting - waitedBeforeDrawing;
     ForEachSubsystem(ordered_, [](Subsystem* s) { s->EndFrame(); });
+    // Waits inside a phase (showing the frame, a file read ahead on a worker
+    // thread) count as waiting, not as the phase's work.
+    timing_.drawing = std::max(0.0, drawEnd - drawStart - waitedDrawing);
+    timing_.physics = physics;
+    timing_.end = SteadySeconds();
+    timing_.length = unscaledDt;
+    timing_.logic = std::max(0.0, (timing_.end - frameStart) - (drawEnd - drawStart) - physics -
+                                      (timing_.waiting - waitedDrawing));
+    timingPending_ = true;
 }
 
 bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {

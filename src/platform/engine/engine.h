@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/frame_timing.h"
 #include "platform/engine/scene.h"
 
 namespace engine {
@@ -105,6 +106,13 @@ public:
     // Asked to stop (window closed, Quit called).
     bool quitRequested = false;
 
+    // Each frame's timing goes here when set, once its waiting is known: at
+    // the start of the next frame, or at FlushFrameTiming.
+    FrameTimingLog* timingLog = nullptr;
+    // The current frame waited this long (vsync, sleeping to the frame rate).
+    void AddWaiting(double seconds) { timing_.waiting += seconds; }
+    void FlushFrameTiming();
+
 private:
     void SortSubsystems();
     EngineConfig config_;
@@ -115,6 +123,8 @@ private:
     float accumulator_ = 0;
     std::mt19937_64 random_;
     Engine* previous_ = nullptr;
+    FrameTiming timing_;
+    bool timingPending_ = false;
 };
 
 // The clock as game code sees it.

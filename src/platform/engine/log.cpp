@@ -17,6 +17,7 @@ struct State {
     Sink testSink = nullptr;
     void* testUser = nullptr;
     bool toStdout = false;
+    Level consoleMinimum = Level::Info;
 };
 State& state() {
     static State s;
@@ -66,6 +67,12 @@ void ConsoleToStdout(bool toStdout) {
     s.console = MakeConsole(toStdout);
 }
 
+void ConsoleMinimum(Level level) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.consoleMinimum = level;
+}
+
 void SetTestSink(Sink sink, void* user) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
@@ -76,9 +83,11 @@ void SetTestSink(Sink sink, void* user) {
 void Write(Level level, const std::string& message) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.console) s.console = MakeConsole(s.toStdout);
-    s.console->log(ToSpd(level), message);
-    if (s.toStdout) s.console->flush();
+    if (level >= s.consoleMinimum) {
+        if (!s.console) s.console = MakeConsole(s.toStdout);
+        s.console->log(ToSpd(level), message);
+        if (s.toStdout) s.console->flush();
+    }
     if (s.file) s.file->log(ToSpd(level), message);
     if (s.testSink) s.testSink(level, message, s.testUser);
 }

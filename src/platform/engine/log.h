@@ -13,6 +13,8 @@ enum class Level { Info, Warning, Error };
 void OpenFile(const std::string& directory);
 // Console lines go to standard output instead of standard error (automation runs).
 void ConsoleToStdout(bool toStdout);
+// Console lines below `level` are left out (the file keeps every line).
+void ConsoleMinimum(Level level);
 void Write(Level level, const std::string& message);
 
 // Lets tests see what was written: called for every line while installed.

@@ -46,7 +46,10 @@ std::string OneLine(const std::string& report) {
     }
     const std::string header = "*** in database main ***; ";
     if (out.rfind(header, 0) == 0) out.erase(0, header.size());
-    if (out.size() > kLongest) out = out.substr(0, kLongest) + "...";
+    if (out.size() > kLongest) {
+        out.resize(kLongest);
+        out += "...";
+    }
     return out;
 }
 
@@ -86,7 +89,30 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
 }
 
 SettingsStore::~SettingsStore() {
+    CommitBatch();
     Disconnect();
+}
+
+void SettingsStore::BeginBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_++ > 0 || !db_) return;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        log::Warning("settings store: writing one at a time: {}", sqlite3_errmsg(db_));
+}
+
+void SettingsStore::EndBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    CommitBatch();
+}
+
+void SettingsStore::CommitBatch() {
+    // A store recovered during the batch is on a fresh connection that has
+    // been writing one at a time.
+    if (!db_ || sqlite3_get_autocommit(db_)) return;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    log::Error("settings store: saving the last changes failed: {}", sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool SettingsStore::Connect(const std::string& file, std::string& error, int& code) {

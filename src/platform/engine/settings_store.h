@@ -52,6 +52,22 @@ public:
     // into the database file.
     void Save();
 
+    // Writes between BeginBatch and its EndBatch reach the disk together, in
+    // one transaction committed (and synced) by the outermost EndBatch: a won
+    // level's writes cost one sync, not one each. Use Batch.
+    void BeginBatch();
+    void EndBatch();
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store = SettingsStore::Get()) : store_(store) { store_.BeginBatch(); }
+        ~Batch() { store_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
+
     const std::string& path() const { return path_; }
     // False when the store fell back to memory.
     bool persistent() const { return persistent_; }
@@ -79,8 +95,12 @@ private:
     // logged with `what`.
     int Execute(const std::function<int()>& step, std::string_view what);
 
+    // Commits the open batch's transaction, if any.
+    void CommitBatch();
+
     std::string path_;
     bool persistent_ = true;
+    int batchDepth_ = 0;
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;

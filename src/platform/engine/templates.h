@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/math.h"
 #include "platform/engine/type_registry.h"
 

@@ -1,5 +1,7 @@
 #include "platform/engine/type_registry.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 TypeRegistry& TypeRegistry::Get() {
@@ -38,6 +40,50 @@ std::string RegisteredComponentName(std::type_index type) {
     const ComponentType* t = TypeRegistry::Get().Find(type);
     return t ? t->name : std::string();
 }
+
+int ReadIntField(const Json& j) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer");
+    return j.get<int>();
+}
+
+float ReadFloatField(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    return j.get<float>();
+}
+
+bool ReadBoolField(const Json& j) {
+    if (!j.is_boolean()) throw FieldError("expected true or false");
+    return j.get<bool>();
+}
+
+std::string ReadStringField(const Json& j) {
+    if (!j.is_string()) throw FieldError("expected a text");
+    return j.get<std::string>();
+}
+
+int ReadEnumField(const Json& j, const std::vector<std::string>& names) {
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_string()) {
+        const std::string& name = j.get_ref<const std::string&>();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return static_cast<int>(i);
+        throw FieldError("unknown member \"" + name + "\"");
+    }
+    throw FieldError("expected a member name or number");
+}
+
+const std::string* ReadReferenceField(const Json& j) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) throw FieldError("expected a reference \"@id\"");
+    return &j.get_ref<const std::string&>();
+}
+
+size_t ReadListSize(const Json& j) {
+    if (!j.is_array()) throw FieldError("expected a list");
+    return j.size();
+}
+
+const Json& ListItem(const Json& j, size_t i) { return j[i]; }
 
 void ReadFloats(const Json& j, float* out, size_t min, size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max)

@@ -9,13 +9,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the JSON library's declarations: the readers of the field values are
+// defined in type_registry.cpp, so that the many files declaring components
+// never compile the whole JSON library. A file that reads JSON itself
+// includes <nlohmann/json.hpp>.
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -59,39 +64,42 @@ std::string RegisteredComponentName(std::type_index type);
 template <class M, class = void>
 struct FieldCodec;
 
+// The readers behind the codecs below (type_registry.cpp); each throws
+// FieldError naming what was expected.
+int ReadIntField(const Json& j);
+float ReadFloatField(const Json& j);
+bool ReadBoolField(const Json& j);
+std::string ReadStringField(const Json& j);
+void ReadFloats(const Json& j, float* out, size_t min, size_t max);
+Color ReadColor(const Json& j);
+// An enumeration member given by name or by number, as its number.
+int ReadEnumField(const Json& j, const std::vector<std::string>& names);
+// A reference "@id": null for a JSON null, the text otherwise.
+const std::string* ReadReferenceField(const Json& j);
+// The items of a list.
+size_t ReadListSize(const Json& j);
+const Json& ListItem(const Json& j, size_t i);
+
 template <>
 struct FieldCodec<int> {
     static std::string Kind() { return "int"; }
-    static void Read(int& v, const Json& j, FieldContext&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer");
-        v = j.get<int>();
-    }
+    static void Read(int& v, const Json& j, FieldContext&) { v = ReadIntField(j); }
 };
 template <>
 struct FieldCodec<float> {
     static std::string Kind() { return "float"; }
-    static void Read(float& v, const Json& j, FieldContext&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        v = j.get<float>();
-    }
+    static void Read(float& v, const Json& j, FieldContext&) { v = ReadFloatField(j); }
 };
 template <>
 struct FieldCodec<bool> {
     static std::string Kind() { return "bool"; }
-    static void Read(bool& v, const Json& j, FieldContext&) {
-        if (!j.is_boolean()) throw FieldError("expected true or false");
-        v = j.get<bool>();
-    }
+    static void Read(bool& v, const Json& j, FieldContext&) { v = ReadBoolField(j); }
 };
 template <>
 struct FieldCodec<std::string> {
     static std::string Kind() { return "string"; }
-    static void Read(std::string& v, const Json& j, FieldContext&) {
-        if (!j.is_string()) throw FieldError("expected a text");
-        v = j.get<std::string>();
-    }
+    static void Read(std::string& v, const Json& j, FieldContext&) { v = ReadStringField(j); }
 };
-void ReadFloats(const Json& j, float* out, size_t min, size_t max);
 template <>
 struct FieldCodec<Vec2> {
     static std::string Kind() { return "vec2"; }
@@ -105,7 +113,6 @@ struct FieldCodec<Vec3> {
         ReadFloats(j, &v.x, 2, 3);
     }
 };
-Color ReadColor(const Json& j);
 template <>
 struct FieldCodec<Color> {
     static std::string Kind() { return "color"; }
@@ -114,49 +121,30 @@ struct FieldCodec<Color> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string Kind() { return "enum"; }
-    static void Read(E& v, const Json& j, FieldContext&) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return;
-        }
-        if (j.is_string()) {
-            auto& names = EnumNames<E>::names;
-            for (size_t i = 0; i < names.size(); ++i)
-                if (names[i] == j.get<std::string>()) {
-                    v = static_cast<E>(i);
-                    return;
-                }
-            throw FieldError("unknown member \"" + j.get<std::string>() + "\"");
-        }
-        throw FieldError("expected a member name or number");
-    }
+    static void Read(E& v, const Json& j, FieldContext&) { v = static_cast<E>(ReadEnumField(j, EnumNames<E>::names)); }
 };
 template <>
 struct FieldCodec<Handle<GameObject>> {
     static std::string Kind() { return "object"; }
     static void Read(Handle<GameObject>& v, const Json& j, FieldContext& ctx) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_string()) throw FieldError("expected a reference \"@id\"");
-        v = ctx.ResolveObject(j.get<std::string>());
+        const std::string* ref = ReadReferenceField(j);
+        v = ref ? ctx.ResolveObject(*ref) : nullptr;
     }
 };
 template <class T>
 struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static std::string Kind() { return "component"; }
     static void Read(Handle<T>& v, const Json& j, FieldContext& ctx) {
-        if (j.is_null()) {
+        const std::string* named = ReadReferenceField(j);
+        if (!named) {
             v = nullptr;
             return;
         }
-        if (!j.is_string()) throw FieldError("expected a reference \"@id\"");
-        const std::string& ref = j.get_ref<const std::string&>();
-        if (Component* named = ctx.ResolveComponent(ref)) {
-            T* c = dynamic_cast<T*>(named);
+        const std::string& ref = *named;
+        if (Component* found = ctx.ResolveComponent(ref)) {
+            T* c = dynamic_cast<T*>(found);
             if (!c)
-                throw FieldError("\"" + ref + "\" names a " + RegisteredComponentName(typeid(*named)) + " component, not a " +
+                throw FieldError("\"" + ref + "\" names a " + RegisteredComponentName(typeid(*found)) + " component, not a " +
                                  Wanted());
             v = c;
             return;
@@ -177,12 +165,12 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static std::string Kind() { return "list<" + FieldCodec<T>::Kind() + ">"; }
     static void Read(std::vector<T>& v, const Json& j, FieldContext& ctx) {
-        if (!j.is_array()) throw FieldError("expected a list");
+        const size_t n = ReadListSize(j);
         v.clear();
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             T item{};
             try {
-                FieldCodec<T>::Read(item, j[i], ctx);
+                FieldCodec<T>::Read(item, ListItem(j, i), ctx);
             } catch (const FieldError& e) {
                 throw FieldError("item " + std::to_string(i) + ": " + e.what());
             }

@@ -1,5 +1,7 @@
 #include "platform/skeleton/skeleton_data.h"
 
+#include <future>
+
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
@@ -7,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/engine.h"
+#include "platform/engine/frame_timing.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/type_registry.h"
@@ -406,9 +410,29 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std
 }
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<const SkeletonData>>& cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> c;
+using DataPtr = std::shared_ptr<const SkeletonData>;
+
+// Both are used from the main thread only; the workers touch neither.
+std::unordered_map<std::string, DataPtr>& cache() {
+    static std::unordered_map<std::string, DataPtr> c;
     return c;
+}
+std::unordered_map<std::string, std::future<DataPtr>>& pending() {
+    static std::unordered_map<std::string, std::future<DataPtr>> p;
+    return p;
+}
+
+DataPtr ReadSkeletonFile(const std::string& key) {
+    if (auto file = engine::resources::Find(key, {".json"})) {
+        if (auto text = engine::resources::ReadText(*file)) {
+            // Named after the resource path when the file gives no name.
+            return Parse(*text, *file, key);
+        }
+        engine::log::Error("skeleton \"{}\": cannot read {}", key, *file);
+        return nullptr;
+    }
+    engine::log::Error("skeleton \"{}\" not found", key);
+    return nullptr;
 }
 }  // namespace
 
@@ -416,21 +440,30 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePa
     std::string key(resourcePath);
     auto& c = cache();
     if (auto it = c.find(key); it != c.end()) return it->second;
-    std::shared_ptr<const SkeletonData> data;
-    if (auto file = engine::resources::Find(resourcePath, {".json"})) {
-        if (auto text = engine::resources::ReadText(*file)) {
-            // Named after the resource path when the file gives no name.
-            data = Parse(*text, *file, key);
-        } else {
-            engine::log::Error("skeleton \"{}\": cannot read {}", key, *file);
-        }
+    DataPtr data;
+    if (auto p = pending().find(key); p != pending().end()) {
+        // Read ahead and perhaps not done yet: the time spent here is waiting.
+        const double before = engine::SteadySeconds();
+        data = p->second.get();
+        if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(engine::SteadySeconds() - before);
+        pending().erase(p);
     } else {
-        engine::log::Error("skeleton \"{}\" not found", key);
+        data = ReadSkeletonFile(key);
     }
     c.emplace(key, data);
     return data;
 }
 
-void ClearSkeletonDataCache() { cache().clear(); }
+void PreloadSkeletonData(std::string_view resourcePath) {
+    std::string key(resourcePath);
+    if (key.empty() || cache().count(key) || pending().count(key)) return;
+    pending().emplace(key, std::async(std::launch::async, [key] { return ReadSkeletonFile(key); }));
+}
+
+void ClearSkeletonDataCache() {
+    for (auto& [key, work] : pending()) work.wait();
+    pending().clear();
+    cache().clear();
+}
 
 }  // namespace skeleton

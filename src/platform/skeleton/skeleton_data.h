@@ -65,6 +65,10 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std
 // The skeleton at a resource path, read once and shared afterwards. A missing
 // or broken file is reported once and gives nothing (also on later calls).
 std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePath);
+// Starts reading the skeleton at a resource path on a worker thread, so that
+// a large file is ready by the time it is shown: LoadSkeletonData takes the
+// result, waiting for it if need be. Nothing happens for one already read.
+void PreloadSkeletonData(std::string_view resourcePath);
 // Forgets every file read, so that the next load reads it again.
 void ClearSkeletonDataCache();
 

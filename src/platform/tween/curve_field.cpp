@@ -1,5 +1,8 @@
 #include "platform/tween/curve_field.h"
 
+#include <nlohmann/json.hpp>
+
+
 namespace engine {
 
 namespace {

@@ -64,6 +64,12 @@ void SoundManager::PlaySoundEffect(const std::string& name, float vol) {
     audioSource->PlayOneShot(clip, vol);
 }
 
+void SoundManager::PreloadSoundEffect(const std::string& name) {
+    // A switched-off sound is never read, nor reported missing.
+    if (name.empty() || !SoundEnable()) return;
+    LoadClip("Sounds/" + name);
+}
+
 void SoundManager::PlayBackgroundSound(const ClipList& list, bool loop) {
     if (list.empty()) return;
     auto switchClip = [this, list, loop] {

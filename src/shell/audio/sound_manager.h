@@ -37,6 +37,8 @@ public:
 
     // Plays "Sounds/" + name once, if sound is on and the clip exists.
     void PlaySoundEffect(const std::string& name, float vol);
+    // Reads an effect ("sfx_win") now, so that playing it later reads nothing.
+    void PreloadSoundEffect(const std::string& name);
     void PlayBackgroundSound(const ClipList& list, bool loop);
     void OpenBGMusic(bool value);
     void OpenSoundEffect(bool value);

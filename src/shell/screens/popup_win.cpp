@@ -12,10 +12,12 @@
 #include "shell/screens/rate_controller.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
+#include "shell/state/local_store.h"
 
 HH_COMPONENT(PopupWin, "PopupWin",
              .Field("container", &PopupWin::container)
              .Field("txtCoin", &PopupWin::txtCoin)
+             .Field("txtTitle", &PopupWin::txtTitle)
              .Field("btnReplay", &PopupWin::btnReplay, engine::Required)
              .Field("btnLevels", &PopupWin::btnLevels, engine::Required)
              .Field("btnNext", &PopupWin::btnNext, engine::Required)
@@ -37,6 +39,9 @@ void PopupWin::Show(int reward) {
     coinReward = reward;
     for (auto* b : {btnReplay.get(), btnNext.get(), btnLevels.get()}) b->transform().SetLocalScale({0, 0, 0});
     if (auto* t = txtCoin.get()) t->SetText(Utils::FormatNumber(reward));
+    // Winning the last level ends the game: the heading says so.
+    bool gameComplete = GameManager::CurrentLevel >= LocalStore::TotalLevel && LocalStore::IsWinAll();
+    if (auto* t = txtTitle.get()) t->SetText(gameComplete ? kGameComplete : kLevelComplete);
     PlayEffect("sfx_win");
     gameObject()->SetActive(true);
     OnOpen();

@@ -11,6 +11,10 @@ class Button;
 class PopupWin : public BasePopup {
 public:
     engine::Handle<engine::ui::Text> txtCoin;
+    // The popup's heading: the level is complete, or, after the last level, the game.
+    engine::Handle<engine::ui::Text> txtTitle;
+    static constexpr const char* kLevelComplete = "LEVEL COMPLETE!";
+    static constexpr const char* kGameComplete = "GAME COMPLETE!";
     engine::Handle<engine::ui::Button> btnReplay, btnLevels, btnNext;
     engine::Handle<engine::GameObject> crossAds;
     int coinReward = 0;

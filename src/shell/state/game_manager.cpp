@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/settings_store.h"
 #include "platform/engine/type_registry.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/core/resources_cache.h"
@@ -22,6 +23,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Init() {
+    engine::SettingsStore::Batch batch;
     if (IsUnlockAllLevel) LocalStore::SetBiggestPlayLevel(LocalStore::TotalLevel);
     // Every start resumes at the highest unlocked level.
     BiggestPlayLevel = LocalStore::BiggestPlayLevel();
@@ -33,6 +35,7 @@ void GameManager::Init() {
 }
 
 void GameManager::ChangeLevel(int value) {
+    engine::SettingsStore::Batch batch;
     if (BiggestPlayLevel < value) {
         BiggestPlayLevel = value;
         LocalStore::SetBiggestPlayLevel(value);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/log.h"
@@ -16,9 +19,31 @@ namespace {
 // Samples per mixing buffer: about 23 ms at 44100 Hz, short enough that an
 // effect lands with its cause.
 constexpr int kBufferFrames = 1024;
+// Nobody hears the silent driver, and closing a device waits for about three
+// of its buffers to drain: a short one lets the game exit without that wait.
+constexpr int kSilentBufferFrames = 128;
 
 // The mixer is one per process; the Audio that opened it.
 Audio* g_mixerOwner = nullptr;
+
+// Nothing SDL could play through: no sound server, no sound card and no ALSA
+// configuration that might route elsewhere. Asking SDL anyway costs a tenth
+// of a second at start-up, waiting for its device-watching thread to stop.
+bool NoSoundDeviceInSight() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || std::getenv("AUDIODEV")) return false;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        fs::path dir(runtime);
+        if (fs::exists(dir / "pulse" / "native", ec) || fs::exists(dir / "pipewire-0", ec)) return false;
+    }
+    if (const char* home = std::getenv("HOME"))
+        if (fs::exists(fs::path(home) / ".asoundrc", ec)) return false;
+    if (fs::exists("/etc/asound.conf", ec)) return false;
+    for (const auto& entry : fs::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return false;
+    return true;
+}
 
 float Clamp01(float v) {
     return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
@@ -67,6 +92,10 @@ void Audio::OpenMixer() {
         else
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, d.c_str(), SDL_HINT_OVERRIDE);
         std::string label = d.empty() ? "default device" : "\"" + d + "\"";
+        if (d.empty() && NoSoundDeviceInSight()) {
+            failures += fmt::format("{}{}: no sound card or sound server found", failures.empty() ? "" : "; ", label);
+            continue;
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failures +=
                 fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, SDL_GetError());
@@ -75,8 +104,10 @@ void Audio::OpenMixer() {
         Mix_Init(MIX_INIT_OGG);
         // No changes allowed: SDL converts for the device, and every clip is
         // decoded once into this one format.
+        const char* opened = SDL_GetCurrentAudioDriver();
+        bool silentDriver = opened && std::string_view(opened) == "dummy";
         if (Mix_OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels,
-                                kBufferFrames, nullptr, 0) != 0) {
+                                silentDriver ? kSilentBufferFrames : kBufferFrames, nullptr, 0) != 0) {
             failures +=
                 fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, Mix_GetError());
             Mix_Quit();

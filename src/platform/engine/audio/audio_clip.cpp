@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -138,6 +140,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     clip->decoded_ = true;
     c.byFile[*file] = clip;
     return clip;
+}
+
+void FieldCodec<std::shared_ptr<AudioClip>>::Read(std::shared_ptr<AudioClip>& v, const Json& j, FieldContext&) {
+    if (j.is_null()) {
+        v = nullptr;
+        return;
+    }
+    if (!j.is_string()) throw FieldError("expected the resource path of a sound");
+    std::string whyNot;
+    v = AudioClip::Load(j.get<std::string>(), &whyNot);
+    if (!v) throw FieldError(whyNot);
 }
 
 }  // namespace engine

@@ -47,16 +47,7 @@ private:
 template <>
 struct FieldCodec<std::shared_ptr<AudioClip>> {
     static std::string Kind() { return "audio clip"; }
-    static void Read(std::shared_ptr<AudioClip>& v, const Json& j, FieldContext&) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_string()) throw FieldError("expected the resource path of a sound");
-        std::string whyNot;
-        v = AudioClip::Load(j.get<std::string>(), &whyNot);
-        if (!v) throw FieldError(whyNot);
-    }
+    static void Read(std::shared_ptr<AudioClip>& v, const Json& j, FieldContext&);
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 void FieldCodec<LineMaterial>::Read(LineMaterial& m, const Json& j, FieldContext& ctx) {

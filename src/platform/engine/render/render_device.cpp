@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include <SDL_image.h>
 
@@ -25,36 +27,84 @@ void Prepare(SDL_Texture* t) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
 }
 
-// The root element declares a size (width and height, or a view box). The
-// SVG reader leaks the document it cannot size, so such files are refused
-// before it sees them; every picture of the game declares its size.
-bool SvgDeclaresSize(const std::vector<uint8_t>& data) {
-    std::string text(data.begin(), data.end());
+// The size the root element declares, in pixels as the SVG reader counts
+// them (96 per inch): width and height, each falling back on the view box.
+// Read from the attributes, so that learning a picture's size never
+// rasterises it. False when no positive size is declared: the SVG reader
+// leaks the document it cannot size, so such files are refused before it
+// sees them; every picture of the game declares its size.
+bool SvgDeclaredSize(const std::vector<uint8_t>& data, int& width, int& height) {
+    // The root tag is near the top; a comment or a header before it is short.
+    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     size_t open = text.find("<svg");
-    if (open == std::string::npos) return false;
+    if (open == std::string_view::npos) return false;
     size_t close = text.find('>', open);
-    if (close == std::string::npos) return false;
-    std::string tag = text.substr(open, close - open);
-    auto attribute = [&](const std::string& name) -> std::string {
-        for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    if (close == std::string_view::npos) return false;
+    std::string_view tag = text.substr(open, close - open);
+    auto attribute = [&](std::string_view name) -> std::string {
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
             bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
             size_t eq = at + name.size();
             while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
             if (!starts || eq >= tag.size() || tag[eq] != '=') continue;
             size_t q = tag.find_first_of("\"'", eq);
-            if (q == std::string::npos) return {};
+            if (q == std::string_view::npos) return {};
             size_t end = tag.find(tag[q], q + 1);
-            return end == std::string::npos ? std::string() : tag.substr(q + 1, end - q - 1);
+            return end == std::string_view::npos ? std::string() : std::string(tag.substr(q + 1, end - q - 1));
         }
         return {};
     };
-    auto positive = [](const std::string& v) { return std::atof(v.c_str()) > 0; };
-    if (positive(attribute("width")) && positive(attribute("height"))) return true;
+    // A length in pixels; 0 when missing or relative (percentages, font sizes).
+    auto length = [](const std::string& v) -> double {
+        char* end = nullptr;
+        double n = std::strtod(v.c_str(), &end);
+        if (end == v.c_str() || !std::isfinite(n) || n <= 0) return 0;
+        std::string unit(end);
+        while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
+        constexpr double kDpi = 96.0;
+        if (unit.empty() || unit == "px") return n;
+        if (unit == "pt") return n * kDpi / 72.0;
+        if (unit == "pc") return n * kDpi / 6.0;
+        if (unit == "mm") return n * kDpi / 25.4;
+        if (unit == "cm") return n * kDpi / 2.54;
+        if (unit == "in") return n * kDpi;
+        return 0;
+    };
+    double w = length(attribute("width")), h = length(attribute("height"));
     std::string box = attribute("viewBox");
     for (char& c : box)
         if (c == ',') c = ' ';
-    float x = 0, y = 0, w = 0, h = 0;
-    return std::sscanf(box.c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4 && w > 0 && h > 0;
+    float bx = 0, by = 0, bw = 0, bh = 0;
+    if (std::sscanf(box.c_str(), "%f %f %f %f", &bx, &by, &bw, &bh) == 4 && bw > 0 && bh > 0 && std::isfinite(bw) &&
+        std::isfinite(bh)) {
+        if (w <= 0) w = bw;
+        if (h <= 0) h = bh;
+    }
+    // Sides beyond what an int holds are refused rather than wrapped.
+    constexpr double kLargest = 1 << 30;
+    if (!(w > 0 && h > 0 && w < kLargest && h < kLargest)) return false;
+    width = static_cast<int>(std::ceil(w));
+    height = static_cast<int>(std::ceil(h));
+    return true;
+}
+
+// A PNG's size from its header, without decoding it; false when the file is
+// not a PNG this can read (the decoder then says why).
+bool PngHeaderSize(const std::string& file, int& width, int& height) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    unsigned char h[24];
+    size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n < sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [&](int at) {
+        return (static_cast<uint32_t>(h[at]) << 24) | (static_cast<uint32_t>(h[at + 1]) << 16) |
+               (static_cast<uint32_t>(h[at + 2]) << 8) | h[at + 3];
+    };
+    width = static_cast<int>(std::min<uint32_t>(be32(16), 1u << 30));
+    height = static_cast<int>(std::min<uint32_t>(be32(20), 1u << 30));
+    return true;
 }
 
 }  // namespace
@@ -127,22 +177,21 @@ ImageEntry* RenderDevice::FindImage(const std::string& resourcePath) {
     if (e->svg) {
         auto text = resources::ReadText(*file);
         if (text) e->svgData.assign(text->begin(), text->end());
-        SDL_Surface* probe = nullptr;
-        if (SvgDeclaresSize(e->svgData)) {
-            SDL_RWops* rw = SDL_RWFromConstMem(e->svgData.data(), static_cast<int>(e->svgData.size()));
-            probe = IMG_LoadSVG_RW(rw);
-            SDL_RWclose(rw);
-        }
-        if (!probe || probe->w <= 0 || probe->h <= 0) {
+        if (!SvgDeclaredSize(e->svgData, e->sourceWidth, e->sourceHeight)) {
             log::Warning("texture \"{}\": cannot read {}", resourcePath, *file);
-            if (probe) SDL_FreeSurface(probe);
             e->svgData.clear();
+            e->sourceWidth = e->sourceHeight = 0;
             return e;
         }
-        e->sourceWidth = probe->w;
-        e->sourceHeight = probe->h;
-        SDL_FreeSurface(probe);
         e->file = *file;
+        return e;
+    }
+    // A picture is decoded whole: one larger than any texture is refused
+    // before it takes the memory.
+    int headerW = 0, headerH = 0;
+    if (PngHeaderSize(*file, headerW, headerH) && (headerW > maxTextureSide_ || headerH > maxTextureSide_)) {
+        log::Warning("texture \"{}\": {} is {}x{} pixels, larger than the {} a texture may have", resourcePath,
+                     *file, headerW, headerH, maxTextureSide_);
         return e;
     }
     e->file = *file;
@@ -162,7 +211,29 @@ ImageEntry* RenderDevice::FindImage(const std::string& resourcePath) {
     return e;
 }
 
-SDL_Texture* RenderDevice::Rasterise(ImageEntry& image, int side, int& outW, int& outH) {
+namespace {
+// Whether every pixel of a 32-bit surface with alpha is opaque.
+bool AllOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (surface->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    const Uint32 mask = surface->format->Amask;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                            static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return opaque;
+}
+}  // namespace
+
+SDL_Texture* RenderDevice::Rasterise(ImageEntry& image, int side, int& outW, int& outH, bool* opaque) {
     SDL_Surface* surface = nullptr;
     if (image.svg) {
         SDL_RWops* rw = SDL_RWFromConstMem(image.svgData.data(), static_cast<int>(image.svgData.size()));
@@ -173,6 +244,7 @@ SDL_Texture* RenderDevice::Rasterise(ImageEntry& image, int side, int& outW, int
         surface = IMG_Load(image.file.c_str());
     }
     if (!surface) return nullptr;
+    if (opaque) *opaque = AllOpaque(surface);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     outW = surface->w;
     outH = surface->h;
@@ -192,12 +264,24 @@ Texture* RenderDevice::GetTexture(const std::string& resourcePath, int pixelW, i
     if (pixelW > 0 || pixelH > 0)
         scale = std::max(pixelW > 0 ? pixelW / static_cast<float>(e->sourceWidth) : 0.0f,
                          pixelH > 0 ? pixelH / static_cast<float>(e->sourceHeight) : 0.0f);
-    int side = std::min(RasterSide(longest * scale), maxTextureSide_);
-    auto it = e->rasters.find(side);
+    // A picture that covers the whole view (a background) is rasterised at
+    // exactly the size it is shown, so that drawing it is a plain copy of
+    // its pixels; every other picture at its size step.
+    // A picture whose size keeps changing (a zoom) falls back on the steps
+    // once it has two exact rasters.
+    bool coversView = !clips_.empty() && pixelW >= clips_.front().w && pixelH >= clips_.front().h;
+    int exactSide = std::min(static_cast<int>(std::ceil(longest * scale)), maxTextureSide_);
+    if (coversView && !e->rasters.count(-exactSide) &&
+        std::count_if(e->rasters.begin(), e->rasters.end(), [](const auto& r) { return r.first < 0; }) >= 2)
+        coversView = false;
+    int side = coversView ? exactSide : std::min(RasterSide(longest * scale), maxTextureSide_);
+    int key = coversView ? -side : side;
+    auto it = e->rasters.find(key);
     if (it != e->rasters.end()) return it->second.get();
 
     int w = 0, h = 0;
-    SDL_Texture* t = Rasterise(*e, side, w, h);
+    bool opaque = false;
+    SDL_Texture* t = Rasterise(*e, side, w, h, &opaque);
     if (!t) {
         log::Warning("texture \"{}\": cannot rasterise at {} pixels: {}", resourcePath, side, SDL_GetError());
         e->file.clear();
@@ -209,8 +293,9 @@ Texture* RenderDevice::GetTexture(const std::string& resourcePath, int pixelW, i
     tex->sourceHeight_ = e->sourceHeight;
     tex->device_->image = e;
     tex->device_->rasterSide = side;
+    tex->device_->opaque = opaque;
     Texture* raw = tex.get();
-    e->rasters.emplace(side, std::move(tex));
+    e->rasters.emplace(key, std::move(tex));
     return raw;
 }
 
@@ -450,7 +535,11 @@ void RenderDevice::Copy(Texture& texture, const Affine2& m, Color tint, UvRect u
     SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
+    // An opaque picture drawn untinted covers what is behind: no blending.
+    bool cover = texture.device_->opaque && c.a == 255 && angle == 0;
+    if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (cover) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++stats_.drawCalls;
     stats_.triangles += 2;
 }

@@ -30,6 +30,8 @@ struct Texture::DeviceData {
     std::vector<uint8_t> pixels;
     // Target: the drawing was lost with the device.
     bool contentLost = false;
+    // Image: every pixel is opaque, so an untinted copy needs no blending.
+    bool opaque = false;
 };
 
 // One image file and its rasterisations.
@@ -39,7 +41,8 @@ struct ImageEntry {
     bool svg = false;
     std::vector<uint8_t> svgData;
     int sourceWidth = 0, sourceHeight = 0;
-    // SVG: one texture per bucketed longest side; PNG: one texture under key 0.
+    // SVG: one texture per bucketed longest side (negative keys: an exact
+    // side, for pictures that cover the view); PNG: one texture under key 0.
     std::map<int, std::unique_ptr<Texture>> rasters;
 };
 
@@ -89,7 +92,7 @@ public:
 
 private:
     ImageEntry* FindImage(const std::string& resourcePath);
-    SDL_Texture* Rasterise(ImageEntry& image, int side, int& outW, int& outH);
+    SDL_Texture* Rasterise(ImageEntry& image, int side, int& outW, int& outH, bool* opaque = nullptr);
     // Wraps an SDL texture into `texture` and tracks it.
     void Adopt(Texture& texture, Texture::DeviceData::Kind kind, SDL_Texture* sdl, int width, int height);
     SDL_Texture* MakeTarget(int width, int height);

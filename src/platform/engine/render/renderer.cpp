@@ -110,7 +110,14 @@ Vec2 Renderer::WindowToScreenPoint(Vec2 p) const {
 void Renderer::Render(float) {
     if (!window_ && !config_.drawEveryFrame) return;
     DrawFrame();
-    if (window_) window_->Present();
+    if (window_) {
+        // The wait for the display (vsync) is not drawing.
+        Uint64 before = SDL_GetPerformanceCounter();
+        window_->Present();
+        if (Engine::HasCurrent())
+            Engine::Current().AddWaiting(static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                                         static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
 }
 
 void Renderer::DrawFrame() {
@@ -125,14 +132,20 @@ void Renderer::DrawFrame() {
     // Letterbox bars black, the view area in the camera's colour.
     SDL_SetRenderTarget(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     Camera* camera = Camera::main();
     Color bg = camera ? camera->backgroundColor : Color(0, 0, 0, 1);
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    SDL_RenderFillRect(r, &viewport);
+    if (viewport.x <= 0 && viewport.y <= 0 && viewport.x + viewport.w >= s.width && viewport.y + viewport.h >= s.height) {
+        // No bars: one clear in the camera's colour.
+        SDL_SetRenderDrawColor(r, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        SDL_RenderClear(r);
+    } else {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+        SDL_RenderFillRect(r, &viewport);
+    }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
     // Back to front: the world by sorting order, then the canvas.

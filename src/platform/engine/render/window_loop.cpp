@@ -88,7 +88,11 @@ long RunWindowLoop(Engine& engine, WindowLoopLimits limits) {
             // Keep to the schedule, but never try to make up for a slow frame.
             deadline = std::max(deadline + period, now());
             double wait = deadline - now();
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            if (wait > 0.001) {
+                double slept = now();
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+                engine.AddWaiting(now() - slept);
+            }
         }
     }
     return frames;

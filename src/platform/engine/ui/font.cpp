@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -56,7 +57,7 @@ FontCache& Cache() {
     return cache;
 }
 
-std::string DefaultFontFile() {
+std::string FindDefaultFontFile() {
     if (auto shipped = resources::Find(kDefaultFontResource, {".ttf"})) return *shipped;
     std::error_code ec;
     if (std::filesystem::is_regular_file(kSystemDefaultFontFile, ec)) return kSystemDefaultFontFile;
@@ -64,6 +65,21 @@ std::string DefaultFontFile() {
     if (!warned) log::Error("text: no default font ({} or {})", kDefaultFontResource, kSystemDefaultFontFile);
     warned = true;
     return {};
+}
+
+// Every label asks for it every time its text is laid out: looked up once
+// for the resource folders as they stand, again only when they change.
+std::string DefaultFontFile() {
+    static std::vector<std::string> lookedUpIn;
+    static std::string file;
+    static bool known = false;
+    std::vector<std::string> roots = resources::Roots();
+    if (!known || roots != lookedUpIn) {
+        file = FindDefaultFontFile();
+        lookedUpIn = std::move(roots);
+        known = true;
+    }
+    return file;
 }
 
 int ToTtfAlign(LineAlign a) {
