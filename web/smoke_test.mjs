@@ -24,11 +24,12 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile, args,
 });
 let failed = false;
+let log = [];  // the page's console, shown when something fails
 const fail = (why) => { console.error(`smoke test: ${why}`); failed = true; };
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
-  let log = [];
+  log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
   const waitForLog = async (pattern, ms) => {
@@ -129,10 +130,10 @@ try {
     `${(colours.gold * 100).toFixed(2)}% gold`);
   if (colours.sky < 0.2) fail('the screenshot does not show the level\'s sky');
   if (colours.gold < 0.002) fail('the screenshot does not show the level\'s nodes');
-  if (failed) console.error(log.slice(-40).join('\n'));
 } catch (e) {
   fail(e.stack || String(e));
 } finally {
+  if (failed) console.error(log.slice(-40).join('\n'));
   await browser.close();
   server.close();
   rmSync(profile, { recursive: true, force: true });
