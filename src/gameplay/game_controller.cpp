@@ -5,6 +5,7 @@
 
 #include "gameplay/level.h"
 #include "gameplay/player_controller.h"
+#include "level_objects/pickups/item_coin_group.h"
 #include "level_objects/pickups/items.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -27,6 +28,7 @@
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
 #include "shell/state/local_store.h"
+#include "shell/ui/notify.h"
 
 HH_COMPONENT(GameController, "GameController",
              .Field("txtCoin", &GameController::txtCoin)
@@ -36,6 +38,7 @@ HH_COMPONENT(GameController, "GameController",
              .Field("buttonReplay", &GameController::buttonReplay)
              .Field("btnHint", &GameController::btnHint)
              .Field("buttonSkip", &GameController::buttonSkip)
+             .Field("buttonSetting", &GameController::buttonSetting)
              .Field("itemPos", &GameController::itemPos)
              .Field("skeletonInpact", &GameController::skeletonInpact)
              .Field("particle", &GameController::particle)
@@ -109,6 +112,9 @@ void GameController::LoadDataLevel(bool sendevent) {
         return;
     }
     level = lv;
+    match_Coin = 0;  // the popup counts the coins of this level play
+    coinsPicked = 0;
+    ShowPlayButtons(true);
     lv->Init();
     Preload(*lv);
     std::string title = lv->strTitle;
@@ -167,17 +173,36 @@ void GameController::ClearLevel() {
 }
 
 void GameController::OnHint() {
-    if (!IsLive() || isHint) return;
+    if (!IsLive()) return;
+    // The first level's hint is the tutorial, and a hint paid for stays paid
+    // for this level play: the bulb replays it without another video.
+    if (isHint || GameManager::CurrentLevel == 1) {
+        PlayHint();
+        return;
+    }
+    // Coins buy a hint without a video.
+    if (GameManager::Coin >= kHintCoins) {
+        OnCoinChange(-kHintCoins, false);
+        Bridge::Instance()->SendEventShowHint(GameManager::CurrentLevel);
+        if (Notify* n = Notify::instance) n->Show("Hint: -" + std::to_string(kHintCoins) + " coins", 0.4f);
+        PlayHint();
+        return;
+    }
     engine::Handle<GameController> self = this;
     Bridge::Instance()->ShowRewardedAd([self] {
         GameController* gc = self.get();
         if (!gc) return;
         Bridge::Instance()->SendEventShowHint(GameManager::CurrentLevel);
-        gc->isHint = true;
-        gc->LoadDataLevel(false);
-        tween::DelayedCall(0.2f, [self] {
-            if (auto* c = self.get(); c && c->level) c->level->OnHint();
-        });
+        gc->PlayHint();
+    });
+}
+
+void GameController::PlayHint() {
+    isHint = true;
+    LoadDataLevel(false);
+    engine::Handle<GameController> self = this;
+    tween::DelayedCall(0.2f, [self] {
+        if (auto* c = self.get(); c && c->level) c->level->OnHint();
     });
 }
 
@@ -204,6 +229,7 @@ void GameController::OnEndGame(bool iswin) {
     if (iswin) {
         engine::SettingsStore::Batch progress;
         int current = GameManager::CurrentLevel;
+        firstWin = GameManager::BiggestPlayLevel <= current && !(current == LocalStore::TotalLevel && LocalStore::IsWinAll());
         if (current < LocalStore::TotalLevel)
             GameManager::Instance()->ChangeLevelMax(current + 1);
         else if (!LocalStore::IsWinAll() && current == LocalStore::TotalLevel)
@@ -233,6 +259,8 @@ void GameController::ItemsHandler(Items* items) {
     if (!items) return;
     switch (items->itemsType) {
         case ItemsType::CoinGroup:
+            if (auto* group = dynamic_cast<ItemCoinGroup*>(items))
+                coinsPicked += static_cast<int>(group->listCoins.size());
             if (auto* lv = level.get()) lv->ShowItemCollected();
             items->Active();
             break;
@@ -260,4 +288,9 @@ void GameController::ShowInpact(engine::Vec2 point) {
 void GameController::HideInpact() {
     isInPact = false;
     if (auto* s = skeletonInpact.get()) s->gameObject()->SetActive(false);
+}
+
+void GameController::ShowPlayButtons(bool show) {
+    for (auto* b : {buttonBack.get(), buttonReplay.get(), btnHint.get(), buttonSkip.get(), buttonSetting.get()})
+        if (b) b->gameObject()->SetActive(show);
 }

@@ -33,6 +33,7 @@ public:
 
     engine::Handle<engine::ui::Text> txtCoin, txtLevel, txtTitle;
     engine::Handle<engine::ui::Button> buttonBack, buttonReplay, btnHint, buttonSkip;
+    engine::Handle<engine::ui::Button> buttonSetting;  // opens the play screen's settings group
     engine::Handle<engine::GameObject> itemPos;
     engine::Handle<skeleton::SkeletonAnimation> skeletonInpact;
     bool IsPlaying = false;
@@ -44,6 +45,12 @@ public:
     engine::Handle<PopupWin> popupWin;
     engine::Handle<FadeScene> fadeScene;
     int match_Coin = 0;
+    // The last win was the level's first (it raised the highest level): its coins fly in.
+    bool firstWin = false;
+    // Coins picked up in this level play; they are banked with a first win.
+    int coinsPicked = 0;
+    // A hint bought with coins instead of a video, when the player has them.
+    static constexpr int kHintCoins = 30;
     bool isInPact = false;
 
     // Gameplay acts only while a level play runs and no outcome has begun.
@@ -63,6 +70,8 @@ public:
     void OnNextLevel();
     void OnHome();
     void OnHint();
+    // Rebuilds the level and plays its hint lines.
+    void PlayHint();
     void OnSkip();
     void ClearLevel();
     void OnEndGame(bool iswin);
@@ -70,6 +79,9 @@ public:
     void OnCoinChange(int value, bool in_match);
     void ShowInpact(engine::Vec2 point);
     void HideInpact();
+    // The play screen's back, hint, replay and skip buttons: hidden while a
+    // popup covers the level, shown again with the next level play.
+    void ShowPlayButtons(bool show);
     // The lose sequence of a trap that caught the character (trap_handler.cpp).
     void TrapHandler(Trap* trap);
     // The failure step of every trap sequence: nodes go, features show their

@@ -46,19 +46,36 @@ void GameHandler::Pressed(engine::Vec2 screen) {
     isMove = true;
     engine::Vec2 hp = h->transform().position().xy();
     offset = hp - startPos;
+    aim = hp;
     h->MouseDown(hp);
     h->MouseDrag(hp);
+    movedThisFrame_ = true;
 }
 
 void GameHandler::Moved(engine::Vec2 screen) {
     if (!isMove || !GameController::Live()) return;
-    if (HandController* h = hand.get()) h->MouseDrag(PointerWorldPoint(screen) + offset);
+    aim = PointerWorldPoint(screen) + offset;
+    movedThisFrame_ = true;
+    if (HandController* h = hand.get()) h->MouseDrag(aim);
 }
 
 void GameHandler::Released(engine::Vec2 screen) {
     if (!isMove || !GameController::Live()) return;
     isMove = false;
-    if (HandController* h = hand.get()) h->MouseUp(PointerWorldPoint(screen));
+    engine::Vec2 p = PointerWorldPoint(screen);
+    if (HandController* h = hand.get()) {
+        h->CatchUp(p + offset);
+        h->MouseUp(p);
+    }
+}
+
+// A held finger keeps pulling: the hand goes on toward it in frames without
+// a pointer move, so it catches up with a finger that has stopped.
+void GameHandler::Update() {
+    bool moved = movedThisFrame_;
+    movedThisFrame_ = false;
+    if (moved || !isMove || !GameController::Live()) return;
+    if (HandController* h = hand.get()) h->MouseDrag(aim);
 }
 
 void GameHandler::FixedUpdate() {

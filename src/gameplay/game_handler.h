@@ -17,7 +17,11 @@ public:
     bool isMove = false;
     engine::Handle<HandController> hand;
 
+    // Where the finger wants the hand (world point plus offset), kept between events.
+    engine::Vec2 aim;
+
     void Start() override;
+    void Update() override;
     void FixedUpdate() override;
     void OnPointerDown(const engine::ui::PointerEventData& e) override;
     void OnDrag(const engine::ui::PointerEventData& e) override;
@@ -30,6 +34,9 @@ public:
 
     // A screen position as a world point through the main camera.
     static engine::Vec2 PointerWorldPoint(engine::Vec2 screen);
+
+private:
+    bool movedThisFrame_ = false;
 };
 
 // A win zone: the character entering it wins the level.

@@ -1,6 +1,7 @@
 #include "gameplay/hand_controller.h"
 
 #include <cmath>
+#include <limits>
 
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
@@ -90,7 +91,11 @@ void HandController::MouseDown(engine::Vec2) {
     }
 }
 
-void HandController::MouseDrag(engine::Vec2 p) {
+void HandController::MouseDrag(engine::Vec2 p) { DragStep(p, kDragSpeed * engine::Time::deltaTime()); }
+
+void HandController::CatchUp(engine::Vec2 p) { DragStep(p, std::numeric_limits<float>::infinity()); }
+
+void HandController::DragStep(engine::Vec2 p, float step) {
     if (!isMove || !GameController::Live()) return;
     HandController* other = handStart.get();
     if (!other) return;
@@ -105,14 +110,12 @@ void HandController::MouseDrag(engine::Vec2 p) {
     p.y = std::clamp(p.y, kMinY, kMaxY);
     p.x = std::clamp(p.x, kMinX, kMaxX);
 
-    float step = kDragSpeed * engine::Time::deltaTime();
     engine::GameObject* pm = pointMove.get();
     if (!pm) return;
     engine::Vec2 next = MoveTowards(pm->transform().position().xy(), p, step);
-    if (auto* rb = pm->GetComponent<engine::Rigidbody2D>())
-        rb->MovePosition(next);  // the drag target gets there at the next physics step
-    else
-        pm->transform().SetPosition({next, 0});
+    auto* rb = pm->GetComponent<engine::Rigidbody2D>();
+    if (rb) rb->MovePosition(next);  // the drag target gets there at the next physics step
+    if (!rb || std::isinf(step)) pm->transform().SetPosition({next, 0});
     // The hand follows where the drag target is now.
     engine::Vec2 hand = MoveTowards(transform().position().xy(), pm->transform().position().xy(), step);
     transform().SetPosition({hand, 0});

@@ -51,6 +51,9 @@ public:
 
     void MouseDown(engine::Vec2 pos);
     void MouseDrag(engine::Vec2 pos);
+    // The last drag step of a release: the hand reaches the finger's point at
+    // once, so a flick faster than the drag speed still lands where it ends.
+    void CatchUp(engine::Vec2 pos);
     void MouseUp(engine::Vec2 pos);
     void SwithNode(Node* node, std::function<void()> callback);
     void MoveTarget(engine::Vec2 target, float time, std::function<void()> callback);
@@ -62,5 +65,6 @@ public:
     HandController* OtherHand() const;
 
 private:
+    void DragStep(engine::Vec2 pos, float maxStep);
     void SetPicture(const std::string& sprite, float size);
 };

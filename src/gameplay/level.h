@@ -81,14 +81,16 @@ public:
     static constexpr float kDragNormal = 6.5f, kDragMax1 = 7.2f;
     static constexpr float kPickRadius = 1.2f, kReachFromOther = 8.3f, kReturnRadius = 1.5f;
 
+    // The win and the lose pose of this level, each ending the level play 1.5 s later.
+    void WinPose(bool withSound);
+    void LosePose();
+
 private:
     HandController* OtherHand(const HandController* hand) const;
     float HandsDistance() const;
     bool AnyItemWaiting() const;
     void FocusOnly(const Node* node);
     void StartFall(HandController* hand);
-    void WinPose(bool withSound);
-    void LosePose();
     // A delayed call that runs `step` on this level if it still exists then.
     void After(float seconds, std::function<void(Level&)> step);
     bool overStretched_ = false;

@@ -14,6 +14,7 @@
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
+#include "shell/core/motion.h"
 
 namespace {
 const bool kFolowStateNames = (engine::DeclareEnum<FolowState>(
@@ -177,9 +178,12 @@ void PlayerController::ShowPose(engine::Vec2 pos, const std::string& animatinNam
     leftRender->gameObject()->SetActive(false);
     rightRender->gameObject()->SetActive(false);
     engine::Handle<engine::GameObject> ch = character;
-    SwithObject(0.25f, [ch] {
+    SwithObject(motion::Fade(0.25f), [ch] {
         if (auto* c = ch.get()) c->SetActive(false);
     });
+    // A pose shown away from where the body is (it has fallen, or was thrown)
+    // replaces the character at once: a fading copy elsewhere reads as a ghost.
+    if (body && engine::Vec2::Distance(body->transform().position().xy(), pos) > kCrossFadeDistance) character->SetActive(false);
     if (flip) {
         engine::Vec3 s = anim->transform().localScale();
         anim->transform().SetLocalScale({-s.x, s.y, s.z});

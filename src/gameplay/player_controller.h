@@ -41,6 +41,8 @@ public:
     engine::Handle<engine::GameObject> nodeLeftHand, nodeRightHand;
     engine::LineMaterial normal, read;  // arm materials: at rest, and the warning colour
     FolowState folowState = FolowState::Normal;
+    // A pose shown within this distance of the body cross-fades from the character.
+    static constexpr float kCrossFadeDistance = 1.5f;
 
     void Start() override;
     void Update() override;

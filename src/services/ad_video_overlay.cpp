@@ -8,7 +8,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
-#include "platform/tween/tween.h"
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +23,46 @@ engine::ui::Text* Label(engine::GameObject* parent, const char* name, engine::Ve
     text->raycastTarget = false;
     return text;
 }
+
+// Counts the video down in real time, pays at its end and, after showing
+// that the reward is earned for a moment, closes the panel by itself. It runs
+// on its own frames rather than on tweens: the reward often starts a new
+// level, which kills every tween of the game.
+class VideoCountdown : public engine::Component {
+public:
+    float left = 0;
+    float closeAfter = AdVideoOverlay::kEarnedSeconds;
+    engine::Handle<engine::ui::Text> countdown;
+    std::function<void()> finished, close;
+
+    void Start() override { Show(); }
+    void Update() override {
+        float dt = engine::Time::unscaledDeltaTime();
+        if (!paid_) {
+            left -= dt;
+            Show();
+            if (left > 0) return;
+            paid_ = true;
+            if (auto* c = countdown.get()) c->SetText("Reward earned!");
+            if (finished) finished();
+            return;
+        }
+        closeAfter -= dt;
+        if (closeAfter <= 0 && close) {
+            auto c = close;
+            close = nullptr;
+            c();  // destroys this panel
+        }
+    }
+
+private:
+    void Show() {
+        if (paid_) return;
+        if (auto* c = countdown.get())
+            c->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(std::max(left, 0.0f)))));
+    }
+    bool paid_ = false;
+};
 
 }  // namespace
 
@@ -44,28 +84,28 @@ void AdVideoOverlay::Present(double seconds, std::function<void()> finished, std
     auto& crt = engine::ui::RectOf(*closeObj);
     crt.SetAnchors({1, 1}, {1, 1});
     crt.SetAnchoredPosition({-110, -110});
-    crt.SetSizeDelta({130, 130});
+    crt.SetSizeDelta({150, 150});
     closeObj->AddComponent<engine::ui::Image>()->SetColor({1, 1, 1, 0.9f});
     auto* closeButton = closeObj->AddComponent<engine::ui::Button>();
     engine::ui::Text* x = Label(closeObj, "X", {0, 0}, 70);
     x->SetText("X");
     x->SetColor({0.17f, 0.14f, 0.25f, 1});
-    engine::ui::RectOf(*x->gameObject()).SetSizeDelta({130, 130});
+    engine::ui::RectOf(*x->gameObject()).SetSizeDelta({150, 150});
 
     panel_ = root;
+    open_ = root;
+    auto* run = root->AddComponent<VideoCountdown>();
+    run->left = static_cast<float>(seconds);
+    run->countdown = count;
     engine::Handle<engine::GameObject> panel = root;
-    engine::Handle<engine::ui::Text> countdown = count;
-    auto state = std::make_shared<bool>(false);  // the video has played to its end
-    float total = static_cast<float>(seconds);
-    tween::To<float>(total, 0.0f, total, [countdown](float left) {
-        if (auto* c = countdown.get()) c->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(left))));
-    }).SetEase(tween::Ease::Linear).SetTarget(root).OnComplete([countdown, state, finished] {
-        *state = true;
-        if (auto* c = countdown.get()) c->SetText("Reward earned!");
-        if (finished) finished();
-    });
-    closeButton->onClick.AddListener([panel, closed] {
+    auto done = std::make_shared<bool>(false);  // `closed` has been told
+    auto close = [panel, closed, done] {
+        if (*done) return;
+        *done = true;
         if (closed) closed();
         if (auto* p = panel.get()) engine::Destroy(p);
-    });
+    };
+    run->finished = finished;
+    run->close = close;
+    closeButton->onClick.AddListener(close);
 }

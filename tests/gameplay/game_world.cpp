@@ -7,6 +7,8 @@
 #include "platform/ads/local_network.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/settings_store.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/game_app.h"
@@ -18,6 +20,8 @@ void GameWorld::Boot(int lv) {
     setup.dataDir = dir.path().string();
     setup.level = lv;
     setup.drawEveryFrame = false;
+    setup.width = screenWidth;
+    setup.height = screenHeight;
     setup.adNetwork = adNetwork;
     ASSERT_TRUE(OpenGameData(setup));
     engine_ = std::make_unique<engine::Engine>();
@@ -83,4 +87,22 @@ const std::vector<std::string>& GameWorld::Effects() const { return SoundManager
 bool GameWorld::Played(const std::string& effect) const {
     const auto& e = Effects();
     return std::find(e.begin(), e.end(), effect) != e.end();
+}
+
+void GameWorld::Click(const engine::Component* element) {
+    ASSERT_NE(element, nullptr);
+    auto& rt = engine::ui::RectOf(*element->gameObject());
+    engine::Rect r = rt.canvasRect();
+    engine::Vec2 p = rt.canvas()->CanvasToScreen({r.x + r.width / 2, r.y + r.height / 2});
+    engine::Input::Get()->InjectPointer(engine::PointerEventType::Pressed, p);
+    Frame();
+    engine::Input::Get()->InjectPointer(engine::PointerEventType::Released, p);
+    Frame();
+}
+
+void GameWorld::Key(engine::KeyCode key) {
+    engine::Input::Get()->InjectKey(key, true);
+    Frame();
+    engine::Input::Get()->InjectKey(key, false);
+    Frame();
 }

@@ -15,6 +15,7 @@
 #include "gameplay/player_controller.h"
 #include "platform/ads/local_network.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input/key_code.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -49,6 +50,12 @@ protected:
     void Up(engine::Vec2 world);
     // Press at `from`, move to `to` in steps, one a frame, and release there.
     void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 20);
+    // Press and release over a UI element's centre (the click lands on the release frame).
+    void Click(const engine::Component* element);
+    // A key pressed for one frame.
+    void Key(engine::KeyCode key);
+    // The headless screen for the next Boot.
+    int screenWidth = 540, screenHeight = 960;
 
     std::string HeadAnimation() const;
     std::string PoseAnimation() const;

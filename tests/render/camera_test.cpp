@@ -89,28 +89,35 @@ TEST(CameraWithoutRenderer, UsesTheDefaultScreen) {
     EXPECT_NEAR(s.y, 528, 1e-3f);
 }
 
-TEST(ScreenGeometry, FitsTheLargestCentredNineBySixteenArea) {
+TEST(ScreenGeometry, FillsPhonesAndTabletsAndBarsTheRest) {
     struct Case {
         int w, h;
         Rect viewport;
     } cases[] = {
         {540, 960, {0, 0, 540, 960}},
         {1080, 1920, {0, 0, 1080, 1920}},
-        {1000, 1000, {218, 0, 563, 1000}},
-        {1080, 2340, {0, 210, 1080, 1920}},  // a tall phone: bars above and below
-        {900, 1200, {112, 0, 675, 1200}},
+        {1080, 2340, {0, 0, 1080, 2340}},  // a 9:19.5 phone is filled whole
+        {720, 1680, {0, 0, 720, 1680}},    // 9:21, the tallest shape filled
+        {1080, 2600, {0, 40, 1080, 2520}}, // taller still: bars above and below, down to 9:21
+        {900, 1200, {0, 0, 900, 1200}},    // a 3:4 tablet is filled whole
+        {1000, 1000, {125, 0, 750, 1000}}, // wider: bars left and right, down to 3:4
+        {1280, 720, {370, 0, 540, 720}},   // landscape: a 3:4 view in the middle
     };
     for (auto& c : cases) {
         ScreenGeometry g = ScreenGeometry::Fit(c.w, c.h);
         EXPECT_EQ(g.viewport, c.viewport) << c.w << "x" << c.h << ": " << g.viewport.x << "," << g.viewport.y << " "
                                           << g.viewport.width << "x" << g.viewport.height;
     }
-    // Canvas units over the view: the canvas's corners are the view's corners.
+    // Overlay units over the view: 1920 high, as wide as the view's shape.
     ScreenGeometry g = ScreenGeometry::Fit(1000, 1000);
-    Vec2 topRight = CanvasToScreenPoint(g, {kCanvasWidth, kCanvasHeight});
+    Vec2 topRight = CanvasToScreenPoint(g, {1440, kCanvasHeight});
     EXPECT_NEAR(topRight.y, 1000, 1e-3f);
-    EXPECT_NEAR(ScreenToCanvasPoint(g, {500, 500}).x, 540, 1.0f);
+    EXPECT_NEAR(topRight.x, 875, 1e-3f);
+    EXPECT_NEAR(ScreenToCanvasPoint(g, {500, 500}).x, 720, 1.0f);
     EXPECT_NEAR(ScreenToCanvasPoint(g, {500, 500}).y, 960, 1e-3f);
+    // The reference shape is unchanged: 1080 x 1920 over a 9:16 view.
+    ScreenGeometry ref = ScreenGeometry::Fit(540, 960);
+    EXPECT_NEAR(CanvasToScreenPoint(ref, {kCanvasWidth, kCanvasHeight}).x, 540, 1e-3f);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(PassTest, NestedClipsIntersect) {
     EXPECT_TRUE(Near(img.At(325, 635), kBackground));  // the disjoint clip drew nothing
 }
 
-TEST_F(PassTest, LetterboxesAWideScreenToNineBySixteen) {
+TEST_F(PassTest, BarsAScreenWiderThanThreeByFour) {
     // Not the fixture's renderer: a square target 1000 x 1000 pixels.
     engine->scene().DestroyAll();
     engine.reset();
@@ -124,14 +124,14 @@ TEST_F(PassTest, LetterboxesAWideScreenToNineBySixteen) {
     camera->backgroundColor = kBackground;
     MakeSprite({0, 0}, {100, 100}, 0);  // far larger than the view
     ScreenGeometry s = renderer->screen();
-    EXPECT_EQ(s.viewport.width, 563);
-    EXPECT_EQ(s.viewport.x, 218);
+    EXPECT_EQ(s.viewport.width, 750);
+    EXPECT_EQ(s.viewport.x, 125);
     Image img = renderer->Capture();
-    EXPECT_TRUE(Near(img.At(217, 500), kBlack));  // bar
-    EXPECT_TRUE(Near(img.At(218, 500), kRed));
-    EXPECT_TRUE(Near(img.At(780, 500), kRed));
-    EXPECT_TRUE(Near(img.At(781, 500), kBlack));  // bar
-    EXPECT_NEAR(camera->aspect(), 563.0f / 1000.0f, 1e-6f);
+    EXPECT_TRUE(Near(img.At(124, 500), kBlack));  // bar
+    EXPECT_TRUE(Near(img.At(125, 500), kRed));
+    EXPECT_TRUE(Near(img.At(874, 500), kRed));
+    EXPECT_TRUE(Near(img.At(875, 500), kBlack));  // bar
+    EXPECT_NEAR(camera->aspect(), 0.75f, 1e-6f);
 }
 
 TEST_F(PassTest, RenderTextureKeepsWhatWasDrawnIntoIt) {

@@ -16,6 +16,7 @@ std::vector<Sound> AllSounds() {
     AddVoices(all);
     AddMusic(all);
     AddFeatureStings(all);
+    AddFeelSounds(all);
     return all;
 }
 }  // namespace synth

@@ -19,6 +19,7 @@ void AddEffects(std::vector<Sound>& out);  // gameplay and interface effects
 void AddVoices(std::vector<Sound>& out);   // cheers, groans, per-level stings
 void AddMusic(std::vector<Sound>& out);    // the three music loops
 void AddFeatureStings(std::vector<Sound>& out);  // the feature levels' own stings
+void AddFeelSounds(std::vector<Sound>& out);  // menu refusals and rewards
 
 std::vector<Sound> AllSounds();
 

@@ -43,14 +43,28 @@ spdlog::level::level_enum ToSpd(Level l) {
 }
 }  // namespace
 
+void RotateFiles(const std::string& directory, int keep) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(directory) / kFileName;
+    auto numbered = [&](int n) { return fs::path(base.string() + "." + std::to_string(n)); };
+    std::error_code ec;
+    // The oldest goes; each older run moves one place down; this run starts afresh.
+    fs::remove(numbered(keep - 1), ec);
+    for (int n = keep - 2; n >= 1; --n)
+        if (fs::exists(numbered(n), ec)) fs::rename(numbered(n), numbered(n + 1), ec);
+    if (keep > 1 && fs::exists(base, ec)) fs::rename(base, numbered(1), ec);
+}
+
 void OpenFile(const std::string& directory) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
+    s.file.reset();  // a file opened before is closed before it moves
+    RotateFiles(directory, kKeptRuns);
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-            (std::filesystem::path(directory) / "handhold.log").string(), true);
+            (std::filesystem::path(directory) / kFileName).string(), true);
         s.file = std::make_shared<spdlog::logger>("file", sink);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         s.file->flush_on(spdlog::level::info);

@@ -9,8 +9,16 @@ namespace engine::log {
 
 enum class Level { Info, Warning, Error };
 
-// Where the log file goes; until called, the console only. Safe to call again.
+// The log file of this run, and how many runs' logs are kept: the previous
+// runs' logs move to "handhold.log.1" (the last run) up to "handhold.log.4".
+inline constexpr const char* kFileName = "handhold.log";
+inline constexpr int kKeptRuns = 5;
+
+// Where the log file goes; until called, the console only. Safe to call
+// again. Each call starts a fresh file and moves the older ones one place on.
 void OpenFile(const std::string& directory);
+// Moves "handhold.log" to "handhold.log.1" and so on, keeping `keep` files in all.
+void RotateFiles(const std::string& directory, int keep);
 // Console lines go to standard output instead of standard error (automation runs).
 void ConsoleToStdout(bool toStdout);
 // Console lines below `level` are left out (the file keeps every line).

@@ -24,8 +24,25 @@ void AddRoot(const std::string& dir) {
     r.insert(r.begin(), dir);
 }
 
+std::optional<std::string> InstalledRoot() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::nullopt;
+    fs::path dir = exe.parent_path().parent_path() / kInstalledAssets;
+    if (!fs::is_directory(dir, ec)) return std::nullopt;
+    return fs::weakly_canonical(dir, ec).string();
+}
+
 std::vector<std::string> Roots() {
     std::vector<std::string> roots = extraRoots();
+    // An installed (or copied) game carries its assets beside itself; the
+    // folders of the build it came from are only for running from the build.
+    static const std::optional<std::string> installed = InstalledRoot();
+    if (installed) {
+        roots.push_back(*installed);
+        return roots;
+    }
 #ifdef HANDHOLD_GENERATED_ASSETS
     roots.push_back(HANDHOLD_GENERATED_ASSETS);
 #endif

@@ -8,8 +8,13 @@
 
 namespace engine::resources {
 
-// Folders searched in order: any added with AddRoot first, then the generated
-// assets of the build, then the source assets.
+// Where an installed game keeps its assets, from the folder that holds the
+// executable's folder: PREFIX/bin/handhold reads PREFIX/share/handhold/assets.
+inline constexpr const char* kInstalledAssets = "share/handhold/assets";
+
+// Folders searched in order: any added with AddRoot first, then the assets
+// installed beside the executable (kInstalledAssets) when they exist, else
+// the generated assets of the build and the source assets.
 void AddRoot(const std::string& dir);
 std::vector<std::string> Roots();
 

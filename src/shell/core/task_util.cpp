@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/engine/render/camera.h"
+#include "platform/engine/ui/rect_transform.h"
+
 namespace {
 engine::Routine DelayRoutine(std::function<void()> action, float seconds) {
     co_await engine::WaitSeconds(seconds);
@@ -22,4 +25,11 @@ float TaskUtil::Round(float value, int digits) {
     if (std::fabs(scaled - nearestHalf) < 1e-4 && std::fabs(std::fmod(nearestHalf, 1.0)) == 0.5)
         scaled = nearestHalf;  // treat float noise around an exact half as the half
     return static_cast<float>(std::nearbyint(scaled) / scale);
+}
+
+engine::Vec2 TaskUtil::WorldToCanvasPosition(const engine::ui::RectTransform& canvas, const engine::Camera& camera,
+                                             engine::Vec3 world) {
+    engine::Vec3 v = camera.WorldToViewportPoint(world);
+    engine::Rect r = canvas.rect();
+    return {v.x * r.width - r.width * canvas.pivot.x, v.y * r.height - r.height * canvas.pivot.y};
 }

@@ -1,5 +1,6 @@
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
+#include "shell/core/motion.h"
 #include "shell/core/utils.h"
 
 void Utils::FadeSpriteRenderer(engine::SpriteRenderer* sprite, float duration, bool fadeIn,
@@ -14,7 +15,7 @@ void Utils::FadeSpriteRenderer(engine::SpriteRenderer* sprite, float duration, b
     } else {
         base = sprite->color();
     }
-    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration, [h, base](float v) {
+    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, motion::Fade(duration), [h, base](float v) {
         if (auto* s = h.get()) s->SetColor({base.r, base.g, base.b, v});
     }).SetTarget(sprite->gameObject()).OnComplete(std::move(onDone));
 }

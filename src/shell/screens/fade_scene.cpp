@@ -3,6 +3,7 @@
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween.h"
+#include "shell/core/motion.h"
 
 HH_COMPONENT(FadeScene, "FadeScene", .Field("render", &FadeScene::render, engine::Required));
 
@@ -20,6 +21,11 @@ void FadeScene::Fade(std::function<void()> callback) {
     engine::ui::Image* image = render.get();
     if (!image) {
         if (callback) callback();
+        return;
+    }
+    if (motion::Reduced()) {
+        // No flash: the level starts again at the moment the flash would peak.
+        tween::DelayedCall(kHalfFlash, std::move(callback)).SetTarget(gameObject());
         return;
     }
     image->gameObject()->SetActive(true);

@@ -18,6 +18,10 @@ public:
     engine::Handle<engine::ui::Button> btnReplay, btnLevels, btnNext;
     engine::Handle<engine::GameObject> crossAds;
     int coinReward = 0;
+    // Coins that fly from the win pose into the coin count on a level's first
+    // win: three, and one more for every coin picked up on the way (at most kMaxFlyingCoins).
+    static constexpr int kFirstWinCoins = 3, kMaxFlyingCoins = 12;
+    static constexpr float kCoinFlight = 0.7f, kCoinGap = 0.15f;
 
     void Awake() override;
     void Show(int reward);
@@ -25,4 +29,11 @@ public:
     void OnReplay();
     void OnNext();
     void OnSelectLevel();
+    // Sends the first win's coins on their way (each pays as it lands).
+    void FlyCoins();
+    // Lands every coin still flying at once: a coin given is never lost.
+    void LandCoins();
+
+private:
+    void ShowCoinCount();
 };

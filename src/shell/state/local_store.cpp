@@ -6,6 +6,7 @@ namespace {
 constexpr const char* kSound = "SoundKey";
 constexpr const char* kMusic = "MusicKey";
 constexpr const char* kVibrate = "VibrateKey";
+constexpr const char* kReducedMotion = "ReducedMotionKey";
 constexpr const char* kBiggest = "BiggestPlayLevelKey";
 constexpr const char* kCurrent = "CurrentLevelKey";
 constexpr const char* kCoin = "CoinKey";
@@ -27,6 +28,8 @@ bool LocalStore::MusicEnable() { return GetFlag(kMusic, true); }
 void LocalStore::SetMusicEnable(bool v) { SetFlag(kMusic, v); }
 bool LocalStore::VibrateEnable() { return GetFlag(kVibrate, true); }
 void LocalStore::SetVibrateEnable(bool v) { SetFlag(kVibrate, v); }
+bool LocalStore::ReducedMotion() { return GetFlag(kReducedMotion, false); }
+void LocalStore::SetReducedMotion(bool v) { SetFlag(kReducedMotion, v); }
 int LocalStore::BiggestPlayLevel() { return GetInt(kBiggest, 1); }
 void LocalStore::SetBiggestPlayLevel(int v) { SetInt(kBiggest, v); }
 int LocalStore::CurrentLevel() { return GetInt(kCurrent, BiggestPlayLevel()); }

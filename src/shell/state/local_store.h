@@ -14,6 +14,9 @@ public:
     static void SetMusicEnable(bool v);
     static bool VibrateEnable();
     static void SetVibrateEnable(bool v);
+    // No camera zoom or screen flash, shorter fades ("ReducedMotionKey", off by default).
+    static bool ReducedMotion();
+    static void SetReducedMotion(bool v);
     static int BiggestPlayLevel();
     static void SetBiggestPlayLevel(int v);
     // Defaults to the stored highest level (itself 1 when absent).

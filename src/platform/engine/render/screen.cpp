@@ -10,11 +10,10 @@ ScreenGeometry ScreenGeometry::Fit(int width, int height) {
     ScreenGeometry g;
     g.width = width > 0 ? width : 1;
     g.height = height > 0 ? height : 1;
-    float vw = g.height * kViewAspect, vh = static_cast<float>(g.height);
-    if (vw > g.width) {
-        vw = static_cast<float>(g.width);
-        vh = g.width / kViewAspect;
-    }
+    float aspect = static_cast<float>(g.width) / g.height;
+    float vw = static_cast<float>(g.width), vh = static_cast<float>(g.height);
+    if (aspect > kWidestViewAspect) vw = g.height * kWidestViewAspect;         // bars left and right
+    else if (aspect < kTallestViewAspect) vh = g.width / kTallestViewAspect;  // bars above and below
     int w = std::max(1, static_cast<int>(std::lround(vw)));
     int h = std::max(1, static_cast<int>(std::lround(vh)));
     w = std::min(w, g.width);
@@ -34,7 +33,7 @@ float CanvasPixelsPerUnit(const ScreenGeometry& screen) { return screen.viewport
 Affine2 CanvasToTargetMatrix(const ScreenGeometry& screen) {
     Rect vp = screen.viewportTopDown();
     float ppu = CanvasPixelsPerUnit(screen);
-    return {ppu, 0, vp.x + (vp.width - kCanvasWidth * ppu) * 0.5f, 0, -ppu, vp.y + vp.height};
+    return {ppu, 0, vp.x, 0, -ppu, vp.y + vp.height};
 }
 
 Affine2 WorldToTargetMatrix(const ScreenGeometry& screen, Vec2 center, float orthographicSize) {

@@ -11,8 +11,12 @@
 
 namespace engine {
 
-// Width over height of the view area (portrait 9:16).
+// Width over height of the view area: the reference shape is portrait 9:16;
+// screens from a tall 9:21 phone to a 3:4 tablet are filled whole, anything
+// narrower or wider gets bars down to the nearest of those two shapes.
 constexpr float kViewAspect = 9.0f / 16.0f;
+constexpr float kTallestViewAspect = 9.0f / 21.0f;
+constexpr float kWidestViewAspect = 3.0f / 4.0f;
 // The UI canvas, in canvas units.
 constexpr float kCanvasWidth = 1080.0f;
 constexpr float kCanvasHeight = 1920.0f;
@@ -26,7 +30,8 @@ struct ScreenGeometry {
     // The view area in screen pixels (origin bottom-left).
     Rect viewport{0, 0, static_cast<float>(kDefaultHeadlessWidth), static_cast<float>(kDefaultHeadlessHeight)};
 
-    // The largest centred 9:16 area of a width x height screen.
+    // The largest centred area of a width x height screen whose shape lies
+    // between kTallestViewAspect and kWidestViewAspect.
     static ScreenGeometry Fit(int width, int height);
     // The view area in target pixels (origin top-left).
     Rect viewportTopDown() const { return {viewport.x, height - viewport.yMax(), viewport.width, viewport.height}; }
@@ -35,7 +40,8 @@ struct ScreenGeometry {
 // The current engine's screen (its renderer's), or the default headless one.
 ScreenGeometry CurrentScreen();
 
-// Canvas units -> target pixels, and the canvas units per screen pixel's inverse.
+// Overlay pass units -> target pixels: the view is 1920 units high, as wide as
+// its shape makes it; and the target pixels per unit.
 Affine2 CanvasToTargetMatrix(const ScreenGeometry& screen);
 float CanvasPixelsPerUnit(const ScreenGeometry& screen);
 // World units -> target pixels for an orthographic view of half height

@@ -98,7 +98,9 @@ void Canvas::UpdateLayout() {
 
 Affine2 Canvas::CanvasToPassMatrix() const {
     Vec2 s = size();
-    return {s.x > 0 ? kCanvasWidth / s.x : 1.0f, 0, 0, 0, s.y > 0 ? kCanvasHeight / s.y : 1.0f, 0};
+    // The pass is 1920 units high and as wide as the view: one factor for both axes.
+    float k = s.y > 0 ? kCanvasHeight / s.y : 1.0f;
+    return {k, 0, 0, 0, k, 0};
 }
 
 namespace {
