@@ -41,8 +41,9 @@ bool GameWorld::RunUntil(const std::function<bool()>& pred, float seconds) {
 
 bool GameWorld::WaitFor(const std::function<bool()>& pred, float seconds) {
     // A network on the wall clock answers on its own thread, in real time;
-    // one on the frames clock as frames go by.
-    if (adNetwork.clock == ads::LocalNetworkSettings::Clock::Frames) return RunUntil(pred, seconds);
+    // one on the frames clock as frames go by. Whatever happens outside the
+    // game (a program that opens an address) still takes real time.
+    if (adNetwork.clock == ads::LocalNetworkSettings::Clock::Frames && RunUntil(pred, seconds)) return true;
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > until) return false;
