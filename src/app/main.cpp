@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     setup.level = o.level;
     // Nobody looks at a headless frame: only a screenshot draws one, the last.
     setup.drawEveryFrame = false;
+    if (!o.remoteConfig.empty()) setup.remoteConfigAddress = o.remoteConfig;
     if (!o.levelFile.empty()) {
         std::string why;
         auto asset = LoadLevelFile(o.levelFile, &why);

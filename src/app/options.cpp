@@ -41,6 +41,7 @@ const char* UsageText() {
            "  --input FILE        play the recorded input FILE (one JSON object a line)\n"
            "  --record FILE       record the player's input to FILE\n"
            "  --screenshot FILE   save the last frame as a PNG picture\n"
+           "  --remote-config URL read the remote configuration from URL (http, https or a file)\n"
            "  --demo              show the engine's demo scene\n"
            "  --stats             print frame-time percentiles at the end of the run\n"
            "  --help              show this help\n"
@@ -107,6 +108,13 @@ ParseResult ParseOptions(int argc, char** argv) {
         } else if (a == "--record") {
             if (!value(v)) return r;
             o.recordFile = v;
+        } else if (a == "--remote-config") {
+            if (!value(v)) return r;
+            if (!*v) {
+                r.error = "--remote-config needs an address";
+                return r;
+            }
+            o.remoteConfig = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return r;
             o.screenshot = v;

@@ -13,6 +13,7 @@ struct Options {
     std::string inputFile;          // play recorded input (headless)
     std::string recordFile;         // record the player's input (window)
     std::string screenshot;         // save the last frame as PNG
+    std::string remoteConfig;       // read the remote configuration from this address
     bool demo = false;              // show the engine demo scene instead of the game
     bool stats = false;             // print frame-time percentiles at the end
     bool help = false;

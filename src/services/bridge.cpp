@@ -1,11 +1,14 @@
 #include "services/bridge.h"
 
 #include "platform/analytics/analytics.h"
+#include "platform/attribution/attribution.h"
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/type_registry.h"
+#include "platform/engine/ui/image.h"
 #include "services/ads_manager.h"
+#include "services/cross_ads_manager.h"
 #include "services/services_manager.h"
 
 HH_COMPONENT(Bridge, "Bridge",
@@ -94,4 +97,23 @@ void Bridge::SendEventToFirebase(const std::string& eventName) {
         analytics::Get().LogEvent(eventName);
         engine::log::Info("{}", eventName);
     });
+}
+
+void Bridge::SendEventToAdjust(const std::string& eventToken) {
+    ExecuteOnMainThread.Post([eventToken] { attribution::Get().TrackEvent(eventToken); });
+}
+
+void Bridge::ShowCrossAds(engine::GameObject* container, float scale, float delayShow) {
+    if (!container) return;
+    container->transform().SetLocalScale({scale, scale, scale});
+    // The placeholder drawn in the layout goes at once.
+    if (auto* image = container->GetComponent<engine::ui::Image>()) {
+        image->SetEnabled(false);
+        engine::Destroy(image);
+    }
+    if (CrossAdsManager* m = CrossAdsManager::Instance()) m->ShowCrossAds(container, delayShow);
+}
+
+void Bridge::HideCrossAds(engine::GameObject*) {
+    if (CrossAdsManager* m = CrossAdsManager::Instance()) m->HideCrossAds();
 }

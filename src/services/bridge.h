@@ -35,6 +35,12 @@ public:
     void ShowRewardedAd(std::function<void()> OnCompleted);
     void SendEventLoadLevel(int lv);
     void SendEventShowHint(int lv);
+    // Scales `container`, drops its placeholder image and has the panel shown in it after `delayShow` s.
+    void ShowCrossAds(engine::GameObject* container, float scale, float delayShow);
+    // Hides the one panel, wherever it is (`container` is not used).
+    void HideCrossAds(engine::GameObject* container);
+    // Tracks an attribution event; no event of the game uses it yet.
+    void SendEventToAdjust(const std::string& eventToken);
 
     // "01" for 1, "10" for 10.
     static std::string LevelText(int lv);

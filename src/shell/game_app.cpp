@@ -2,7 +2,13 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/analytics/analytics.h"
+#include "platform/attribution/attribution.h"
+#include "platform/messaging/messaging.h"
+#include "platform/remote_config/remote_config.h"
+#include "platform/social/social.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/device.h"
 #include "platform/engine/engine.h"
@@ -19,6 +25,7 @@
 #include "services/ad_video_overlay.h"
 #include "services/ads_manager.h"
 #include "services/bridge.h"
+#include "services/cross_ads_manager.h"
 #include "services/services_manager.h"
 #include "shell/state/game_manager.h"
 
@@ -50,6 +57,52 @@ class AdClock : public engine::Subsystem {
 public:
     void AfterUpdate(float, float unscaledDt) override { ads::Get().AdvanceFrame(unscaledDt); }
 };
+
+std::optional<std::string> SettingsText(const char* path) {
+    auto file = engine::resources::Find(path, {".json"});
+    return file ? engine::resources::ReadText(*file) : std::nullopt;
+}
+
+// A positive whole number from `j[key]`, else `fallback`.
+long long PositiveOr(const nlohmann::json& j, const char* key, long long fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() && it->get<long long>() > 0 ? it->get<long long>() : fallback;
+}
+
+// Remote configuration, push, attribution and social, each writing to the
+// event log beside analytics.
+void InstallServices(const GameSetup& setup, const std::string& dir, const std::string& eventLog) {
+    remote_config::Settings rc;
+    if (auto text = SettingsText("Settings/RemoteConfig")) rc = remote_config::SettingsFromJson(*text);
+    if (setup.remoteConfigAddress) rc.address = *setup.remoteConfigAddress;
+    remote_config::Install(std::make_unique<remote_config::HttpService>(rc));
+
+    nlohmann::json s = nlohmann::json::object();
+    if (auto text = SettingsText("Settings/Services")) {
+        s = nlohmann::json::parse(*text, nullptr, false);
+        if (!s.is_object()) {
+            engine::log::Warning("Settings/Services is not a JSON object; using the defaults");
+            s = nlohmann::json::object();
+        }
+    }
+    if (auto it = s.find("packageIdentifier"); it != s.end() && it->is_string() && !it->get<std::string>().empty())
+        engine::device::SetPackageIdentifier(it->get<std::string>());
+    net::Limits& limits = CrossAdsManager::DownloadLimits();
+    limits.maxBytes = PositiveOr(s, "maxVideoBytes", limits.maxBytes);
+    limits.timeoutSeconds = static_cast<long>(PositiveOr(s, "downloadTimeoutSeconds", limits.timeoutSeconds));
+    limits.connectTimeoutSeconds =
+        static_cast<long>(PositiveOr(s, "connectTimeoutSeconds", limits.connectTimeoutSeconds));
+    double poll = 0.25;
+    if (auto it = s.find("pushPollSeconds"); it != s.end() && it->is_number()) poll = it->get<double>();
+    // The old push service (an earlier run in this process) stops before the new one starts.
+    messaging::Install(nullptr);
+    messaging::Install(std::make_unique<messaging::LocalPushService>(
+        (std::filesystem::path(dir) / "push").string(), poll));
+    attribution::Install(std::make_unique<attribution::LocalService>(eventLog));
+    bool socialStarts = true;
+    if (auto it = s.find("socialStartsUp"); it != s.end() && it->is_boolean()) socialStarts = it->get<bool>();
+    social::Install(std::make_unique<social::LocalService>(eventLog, socialStarts));
+}
 }  // namespace
 
 void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
@@ -60,6 +113,8 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     // The sound stops while the window is minimised and comes back with it.
     static const int pauseListener = engine::AddAppPauseListener([](bool paused) {
         if (engine::Audio* audio = engine::Audio::Current()) audio->PauseAll(paused);
+        // The social SDK hears when the game is hidden and shown again.
+        if (auto* fb = dynamic_cast<social::LocalService*>(&social::Get())) fb->SetGameShown(!paused);
     });
     (void)pauseListener;
     InstallAdNetwork(setup);
@@ -83,8 +138,9 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
     std::string dir = engine::device::DataDir();
     engine::log::OpenFile(dir);
     engine::SettingsStore::Open((std::filesystem::path(dir) / engine::SettingsStore::kFileName).string());
-    analytics::Install(std::make_unique<analytics::LocalService>(
-        (std::filesystem::path(dir) / "analytics_events.jsonl").string()));
+    std::string eventLog = (std::filesystem::path(dir) / "analytics_events.jsonl").string();
+    analytics::Install(std::make_unique<analytics::LocalService>(eventLog));
+    InstallServices(setup, dir, eventLog);
     return true;
 }
 
@@ -94,6 +150,7 @@ engine::GameObject* LoadMainScene(const GameSetup& setup) {
     Bridge::ResetForNewRun();
     AdsManager::ResetForNewRun();
     ServicesManager::ResetForNewRun();
+    CrossAdsManager::ResetForNewRun();
     MaxSettings::Forget();
     engine::GameObject* root = engine::templates::Instantiate(kMainScene);
     if (!root) {

@@ -25,11 +25,17 @@ struct GameSetup {
     bool drawEveryFrame = false;
     // How the local ad network behaves; unset: its settings file ("Settings/AdNetwork").
     std::optional<ads::LocalNetworkSettings> adNetwork;
+    // Where the remote configuration is read from (the --remote-config flag);
+    // unset: its settings file ("Settings/RemoteConfig").
+    std::optional<std::string> remoteConfigAddress;
 };
 
 // Adds input, physics, audio, the UI's events, tweens and the renderer.
 void AddGameSubsystems(engine::Engine& engine, const GameSetup& setup);
-// Opens the settings store, the log file and the analytics log in the data folder.
+// Opens the settings store, the log file and the event log in the data
+// folder, and installs the outside services' local implementations
+// (analytics, remote configuration, push, attribution, social) as their
+// settings files ("Settings/RemoteConfig", "Settings/Services") say.
 bool OpenGameData(const GameSetup& setup, std::string* error = nullptr);
 // Creates the main scene ("Scenes/Main"); null (with a logged reason) when it cannot.
 engine::GameObject* LoadMainScene(const GameSetup& setup);

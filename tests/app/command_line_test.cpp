@@ -47,7 +47,8 @@ TEST(CommandLine, AnswersAndRefuses) {
     Result help = Handhold("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
-    for (const char* bad : {"--bogus", "--frames", "--frames many", "--level 81", "--seconds -1"}) {
+    for (const char* bad : {"--bogus", "--frames", "--frames many", "--level 81", "--seconds -1", "--remote-config",
+                            "--remote-config \"\""}) {
         Result r = Handhold(bad);
         EXPECT_EQ(r.code, 2) << bad;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << bad << ": " << r.out;

@@ -9,3 +9,7 @@ HH_COMPONENT(CrossAdsCellView, "CrossAdsCellView",
 void CrossAdsCellView::SetData(const ListLevelEntries& entries, int startingIndex) {
     Remember(entries, startingIndex);
 }
+
+void CrossAdsCellView::Start() {
+    if (CrossAdsEvent* e = crossAds.get()) e->ShowCrossAds();
+}

@@ -44,8 +44,7 @@ void MainView::OnEnable() {
     settingAnimDone_.Kill();
     SnapGroupClosed();
     UpdateState();
-    // The cross-promotion panel is shown in `crossAds` once the promotion
-    // service exists; until then the slot stays empty.
+    if (CrossAdsEvent* e = crossAds.get()) e->ShowCrossAds();
 }
 
 void MainView::UpdateState() {

@@ -7,6 +7,7 @@
 
 #include "platform/engine/object.h"
 #include "platform/tween/tween.h"
+#include "services/cross_ads_event.h"
 
 class BaseButton;
 namespace engine::ui {
@@ -22,7 +23,7 @@ public:
     engine::Handle<engine::ui::Image> musicImage, soundImage;
     std::string musicEnableSprite, musicDisableSprite;
     std::string soundEnableSprite, soundDisableSprite;
-    engine::Handle<engine::GameObject> crossAds;
+    engine::Handle<CrossAdsEvent> crossAds;
     bool isPlaySettingAnim = false;
     bool settingGroupShowing = false;
 

@@ -84,7 +84,11 @@ void PopupWin::OnOpen() {
         Grow(p->btnReplay.get(), [self] {
             if (PopupWin* p2 = self.get())
                 Grow(p2->btnLevels.get(), [self] {
-                    if (PopupWin* p3 = self.get()) Grow(p3->btnNext.get(), {});
+                    if (PopupWin* p3 = self.get())
+                        Grow(p3->btnNext.get(), [self] {
+                            if (PopupWin* p4 = self.get())
+                                if (CrossAdsEvent* e = p4->crossAds.get()) e->ShowCrossAds();
+                        });
                 });
         });
     };

@@ -1,6 +1,7 @@
 #pragma once
 // The level-complete popup: zooms onto the level, grows its buttons one
 // after another and may invite the player to rate the game.
+#include "services/cross_ads_event.h"
 #include "shell/screens/base_popup.h"
 
 namespace engine::ui {
@@ -16,7 +17,7 @@ public:
     static constexpr const char* kLevelComplete = "LEVEL COMPLETE!";
     static constexpr const char* kGameComplete = "GAME COMPLETE!";
     engine::Handle<engine::ui::Button> btnReplay, btnLevels, btnNext;
-    engine::Handle<engine::GameObject> crossAds;
+    engine::Handle<CrossAdsEvent> crossAds;
     int coinReward = 0;
     // Coins that fly from the win pose into the coin count on a level's first
     // win: three, and one more for every coin picked up on the way (at most kMaxFlyingCoins).
