@@ -58,6 +58,16 @@ public:
     void AfterUpdate(float, float unscaledDt) override { ads::Get().AdvanceFrame(unscaledDt); }
 };
 
+#ifdef __EMSCRIPTEN__
+// Takes the push service along with the game's frames: a page has no threads.
+class PushClock : public engine::Subsystem {
+public:
+    void AfterUpdate(float, float unscaledDt) override {
+        if (auto* push = dynamic_cast<messaging::LocalPushService*>(messaging::Get())) push->AdvanceFrame(unscaledDt);
+    }
+};
+#endif
+
 std::optional<std::string> SettingsText(const char* path) {
     auto file = engine::resources::Find(path, {".json"});
     return file ? engine::resources::ReadText(*file) : std::nullopt;
@@ -119,6 +129,9 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     (void)pauseListener;
     InstallAdNetwork(setup);
     e.AddSubsystem<AdClock>();
+#ifdef __EMSCRIPTEN__
+    e.AddSubsystem<PushClock>();
+#endif
     e.AddSubsystem<engine::ui::EventSystem>();
     tween::System::Get();
     engine::RendererConfig rc;
