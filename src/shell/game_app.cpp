@@ -42,12 +42,33 @@ void InstallAdNetwork(const GameSetup& setup) {
     } else if (auto file = engine::resources::Find("Settings/AdNetwork", {".json"})) {
         if (auto text = engine::resources::ReadText(*file)) settings = ads::LocalNetworkSettings::FromJson(*text);
     }
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: there the network always counts frames.
+    settings.clock = ads::LocalNetworkSettings::Clock::Frames;
+#endif
     auto network = std::make_unique<ads::LocalNetwork>(settings);
     // In the window the video is shown; headless it plays unseen.
     static AdVideoOverlay overlay;
     if (!setup.headless) network->SetPresenter(&overlay);
     ads::Install(std::move(network));
 }
+
+// Takes an ad network on the frames clock along with the game's frames.
+class AdClock : public engine::Subsystem {
+public:
+    void AfterUpdate(float, float unscaledDt) override { ads::Get().AdvanceFrame(unscaledDt); }
+};
+
+#ifdef __EMSCRIPTEN__
+// Takes the push service along with the game's frames: a page has no threads.
+class PushClock : public engine::Subsystem {
+public:
+    void AfterUpdate(float, float unscaledDt) override {
+        if (auto* push = dynamic_cast<messaging::LocalPushService*>(messaging::Get())) push->AdvanceFrame(unscaledDt);
+    }
+};
+#endif
+
 std::optional<std::string> SettingsText(const char* path) {
     auto file = engine::resources::Find(path, {".json"});
     return file ? engine::resources::ReadText(*file) : std::nullopt;
@@ -124,6 +145,9 @@ void AddGameSubsystems(engine::Engine& e, const GameSetup& setup) {
     (void)pauseListener;
     InstallAdNetwork(setup);
     e.AddSubsystem<AdClock>();
+#ifdef __EMSCRIPTEN__
+    e.AddSubsystem<PushClock>();
+#endif
     e.AddSubsystem<engine::ui::EventSystem>();
     tween::System::Get();
     engine::RendererConfig rc;

@@ -28,7 +28,8 @@ protected:
     // on the frames clock so that nothing waits on real time).
     ads::LocalNetworkSettings adNetwork{1.0, 0, 0, 0.05, 0.01, 1, ads::LocalNetworkSettings::Clock::Frames};
     // Runs frames until `pred` holds or `seconds` are gone (of game time on
-    // the frames clock, of real time on the wall clock).
+    // the frames clock, then of real time for what happens outside the game;
+    // of real time on the wall clock).
     bool WaitFor(const std::function<bool()>& pred, float seconds = 3);
 
     GameController* gc() const { return GameController::Instance; }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random_range.h"
 
 namespace ads {
 
@@ -140,7 +141,7 @@ void LocalNetwork::LoadRewardedAd(const std::string& unit) {
         RewardedEvents ev;
         {
             std::lock_guard lock(mutex_);
-            filled = std::uniform_real_distribution<double>(0, 1)(random_) < settings_.fillRate;
+            filled = engine::random_range::Unit<double>(random_) < settings_.fillRate;
             loaded_[unit] = filled;
             ev = events_;
         }

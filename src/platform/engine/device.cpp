@@ -4,12 +4,14 @@
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cctype>
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/browser.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -99,6 +102,7 @@ bool ValidAuthority(std::string_view authority) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // The opener's full path, looked up on PATH like a shell would, so that the
 // child needs nothing but execv.
 std::string ResolveProgram(const std::string& program) {
@@ -172,6 +176,7 @@ bool Routable(const sockaddr* addr) {
     }
     return false;
 }
+#endif
 
 }  // namespace
 
@@ -245,6 +250,13 @@ bool OpenAddress(const std::string& address) {
                      address);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the address opens in a new tab of its own.
+    if (!browser::OpenInNewTab(address.c_str())) {
+        log::Warning("cannot open \"{}\": the page did not open a tab", address);
+        return false;
+    }
+#else
     std::string opener;
     {
         auto& s = state();
@@ -261,6 +273,7 @@ bool OpenAddress(const std::string& address) {
                      std::strerror(e));
         return false;
     }
+#endif
     log::Info("opened address {}", address);
     return true;
 }
@@ -277,6 +290,10 @@ Reachability InternetReachability() {
         std::lock_guard lock(s.mutex);
         if (s.reachability) return *s.reachability;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser only knows whether it is online, not over which network.
+    return browser::Online() ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Reachability::NotReachable;
     bool up = false;
@@ -289,6 +306,7 @@ Reachability InternetReachability() {
     freeifaddrs(list);
     // A desktop's network is its local area network; carriers are for phones.
     return up ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable;
+#endif
 }
 
 void SetReachabilityOverride(std::optional<Reachability> value) {

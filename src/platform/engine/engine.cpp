@@ -4,6 +4,8 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "platform/engine/random_range.h"
+
 namespace engine {
 
 namespace {
@@ -116,14 +118,12 @@ void Engine::RunSeconds(float seconds) {
 
 int Random::Range(int a, int b) {
     if (b < a) std::swap(a, b);
-    std::uniform_int_distribution<int> d(a, b);
-    return d(Engine::Current().random());
+    return random_range::Int(Engine::Current().random(), a, b);
 }
 
 float Random::Range(float a, float b) {
     if (b < a) std::swap(a, b);
-    std::uniform_real_distribution<float> d(a, b);
-    return d(Engine::Current().random());
+    return random_range::Between(Engine::Current().random(), a, b);
 }
 
 }  // namespace engine

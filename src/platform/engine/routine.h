@@ -9,7 +9,7 @@
 //
 // A routine runs on the main thread; it is resumed after the frame's updates
 // and stops, never to be resumed, when its owner is disabled or destroyed.
-#include <coroutine>
+#include "platform/engine/coroutine.h"
 #include <functional>
 #include <utility>
 
@@ -26,13 +26,13 @@ public:
     struct promise_type {
         RoutineWait wait;
         double waitStarted = 0;  // clock reading when the wait began
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

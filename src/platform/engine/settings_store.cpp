@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/engine/browser.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
@@ -200,12 +201,27 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
     if (code != SQLITE_OK) return fail(code);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory and is copied to IndexedDB
+    // after each commit: a plain rollback journal, and a copy asked for
+    // whenever a transaction commits.
+    if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return fail(rc);
+    sqlite3_commit_hook(
+        db_, [](void*) {
+            browser::PersistDataSoon();
+            return 0;
+        },
+        nullptr);
+#else
     // A write-ahead log with a full sync at every commit: each write is one
     // append and one fsync of the log, and a commit that returned is on disk
     // even if the device loses power right after.
     if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         rc != SQLITE_OK)
         return fail(rc);
+#endif
     if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         rc != SQLITE_OK)
         return fail(rc);

@@ -97,9 +97,27 @@ bool LocalPushService::IsValidTopic(const std::string& topic) {
     });
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no threads: the game's frames run the passes (AdvanceFrame).
+void LocalPushService::EnsureThread() { started_ = true; }
+
+void LocalPushService::AdvanceFrame(double unscaledDt) {
+    if (!started_) return;
+    sincePass_ += unscaledDt;
+    bool waiting;
+    {
+        std::lock_guard lock(mutex_);
+        waiting = !pendingTasks_.empty();
+    }
+    if (!waiting && sincePass_ < pollSeconds_) return;
+    sincePass_ = 0;
+    Pass();
+}
+#else
 void LocalPushService::EnsureThread() {
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
+#endif
 
 int LocalPushService::AddMessageReceived(MessageHandler h) {
     std::lock_guard lock(mutex_);
@@ -207,17 +225,24 @@ void LocalPushService::RequestPermissionAsync(std::function<void(Task)> done) {
 void LocalPushService::Run() {
     std::unique_lock lock(mutex_);
     while (!stop_) {
-        std::vector<std::function<void()>> tasks;
-        tasks.swap(pendingTasks_);
         lock.unlock();
-        for (auto& t : tasks) t();
-        DeliverToken();
-        ScanInbox();
+        Pass();
         lock.lock();
         if (stop_) break;
         if (pendingTasks_.empty())
             wake_.wait_for(lock, std::chrono::duration<double>(pollSeconds_));
     }
+}
+
+void LocalPushService::Pass() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(pendingTasks_);
+    }
+    for (auto& t : tasks) t();
+    DeliverToken();
+    ScanInbox();
 }
 
 void LocalPushService::DeliverToken() {

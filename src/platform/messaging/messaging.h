@@ -94,8 +94,17 @@ public:
 
     static constexpr size_t kLargestMessage = 64 * 1024;
 
+#ifdef __EMSCRIPTEN__
+    // The browser build has no thread: each frame hands its time here, and a
+    // pass runs when call-backs wait or a poll interval has gone by.
+    void AdvanceFrame(double unscaledDt);
+#endif
+
 private:
     void Run();
+    // Runs the waiting call-backs, hands out the token if wanted, reads the inbox.
+    void Pass();
+    // Starts the service's thread (in the browser build, its passes).
     void EnsureThread();
     std::string TokenLocked();
     void DeliverToken();
@@ -119,6 +128,10 @@ private:
     std::mutex dispatch_;
     std::vector<std::function<void()>> pendingTasks_;
     std::thread thread_;
+#ifdef __EMSCRIPTEN__
+    bool started_ = false;
+    double sincePass_ = 0;
+#endif
 };
 
 // The service the game uses; none until Install (the game installs a local one).

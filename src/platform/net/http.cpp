@@ -145,16 +145,6 @@ Response Perform(const std::string& address, const Limits& limits, const std::at
 
 }  // namespace
 
-bool IsHttpAddress(std::string_view address) {
-    auto starts = [&](std::string_view prefix) {
-        if (address.size() <= prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
-
 Response Get(const std::string& address, const Limits& limits, const std::atomic<bool>* cancel) {
     return Perform(address, limits, cancel, nullptr);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // HTTP GET through libcurl, for the remote configuration and the promo
-// videos. Only http and https addresses are fetched (redirects included),
-// TLS certificates and host names are always verified, and every transfer is
-// capped in time and in size. The calls block: run them on a worker thread.
+// videos (the browser build has none: http_browser.cpp). Only http and
+// https addresses are fetched (redirects included), TLS certificates and
+// host names are always verified, and every transfer is capped in time and
+// in size. The calls block: run them on a worker thread.
 #include <atomic>
 #include <cstdint>
 #include <map>

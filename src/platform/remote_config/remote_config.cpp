@@ -71,8 +71,13 @@ void HttpService::FetchAsync(std::chrono::seconds cacheAge, std::function<void(T
         }
         info_.lastFetchStatus = LastFetchStatus::Pending;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no threads; its fetches never wait on a network either.
+    RunFetch(std::move(done));
+#else
     if (worker_.joinable()) worker_.join();
     worker_ = std::thread([this, done = std::move(done)]() mutable { RunFetch(std::move(done)); });
+#endif
 }
 
 bool HttpService::ParseValues(const std::string& text, std::map<std::string, std::string>& out, std::string& error) {

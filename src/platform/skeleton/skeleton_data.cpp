@@ -462,7 +462,13 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePa
 void PreloadSkeletonData(std::string_view resourcePath) {
     std::string key(resourcePath);
     if (key.empty() || cache().count(key) || pending().count(key)) return;
-    pending().emplace(key, std::async(std::launch::async, [key] { return ReadSkeletonFile(key); }));
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: the file is read when first asked for.
+    constexpr auto kReadAhead = std::launch::deferred;
+#else
+    constexpr auto kReadAhead = std::launch::async;
+#endif
+    pending().emplace(key, std::async(kReadAhead, [key] { return ReadSkeletonFile(key); }));
 }
 
 void ClearSkeletonDataCache() {

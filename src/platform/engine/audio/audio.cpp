@@ -30,6 +30,9 @@ Audio* g_mixerOwner = nullptr;
 // configuration that might route elsewhere. Asking SDL anyway costs a tenth
 // of a second at start-up, waiting for its device-watching thread to stop.
 bool NoSoundDeviceInSight() {
+#ifdef __EMSCRIPTEN__
+    return false;  // a browser page always has its Web Audio device
+#endif
     namespace fs = std::filesystem;
     std::error_code ec;
     if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || std::getenv("AUDIODEV")) return false;

@@ -16,6 +16,8 @@ class JointBuilder;
 
 class Joint2D : public Component {
 public:
+    // The frame's call-back stays in sight beside the builder's Update below.
+    using Component::Update;
     ~Joint2D() override;
 
 protected:

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/engine/log.h"
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,10 @@ void SetAppPaused(bool paused) {
     auto& s = state();
     if (s.paused == paused) return;
     s.paused = paused;
+    if (paused)
+        log::Info("app paused");
+    else
+        log::Info("app resumed");
     // A listener may remove itself while being told.
     auto listeners = s.listeners;
     for (auto& [id, fn] : listeners)

@@ -69,7 +69,8 @@ GameObject* Clone(const GameObject& original, GameObject* parent) {
         map[&from] = to;
         for (auto& c : from.components()) {
             if (c->IsDestroyed()) continue;
-            const ComponentType* type = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
+            const Component& component = *c;
+            const ComponentType* type = TypeRegistry::Get().Find(std::type_index(typeid(component)));
             if (!type) {
                 skipped.insert(TypeName(*c));
                 continue;

@@ -173,7 +173,7 @@ private:
         const TemplateComponent& decl = *o.component;
         Component* found = nullptr;
         for (auto& c : target->components())
-            if (typeid(*c) == decl.type->type) {
+            if (const Component& component = *c; typeid(component) == decl.type->type) {
                 found = c.get();
                 break;
             }
