@@ -115,12 +115,6 @@ void InstallServices(const GameSetup& setup, const std::string& dir, const std::
     social::Install(std::make_unique<social::LocalService>(eventLog, socialStarts));
 }
 
-// Takes an ad network on the frames clock along with the game's frames.
-class AdClock : public engine::Subsystem {
-public:
-    void AfterUpdate(float, float unscaledDt) override { ads::Get().AdvanceFrame(unscaledDt); }
-};
-
 // The player hears when their progress was lost or will not be kept.
 void TellAboutTheStore() {
     auto& store = engine::SettingsStore::Get();
