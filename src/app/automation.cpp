@@ -11,24 +11,6 @@
 
 namespace {
 
-engine::PointerEventType ToPointer(InputEvent::Kind k) {
-    switch (k) {
-        case InputEvent::Kind::Down: return engine::PointerEventType::Pressed;
-        case InputEvent::Kind::Move: return engine::PointerEventType::Moved;
-        case InputEvent::Kind::Up: return engine::PointerEventType::Released;
-    }
-    return engine::PointerEventType::Moved;
-}
-
-InputEvent::Kind ToKind(engine::PointerEventType t) {
-    switch (t) {
-        case engine::PointerEventType::Pressed: return InputEvent::Kind::Down;
-        case engine::PointerEventType::Moved: return InputEvent::Kind::Move;
-        case engine::PointerEventType::Released: return InputEvent::Kind::Up;
-    }
-    return InputEvent::Kind::Move;
-}
-
 void PrintOutcome(const char* what, double t) {
     std::printf("outcome %s %.2f\n", what, t);
     std::fflush(stdout);
@@ -82,7 +64,7 @@ int RunRecordedInput(engine::Engine& e, const Options& o) {
         }
         // Everything due by now is seen during the next frame, in order.
         while (hasPending && pending.t <= t + 1e-6) {
-            if (input) input->InjectPointerAtWorld(ToPointer(pending.kind), pending.position);
+            if (input) input->InjectPointerAtWorld(PointerTypeOf(pending.kind), pending.position);
             hasPending = script.Next(pending, error);
         }
         if (!error.empty()) {  // the file changed since it was checked
@@ -118,7 +100,7 @@ void InputRecorder::Update() {
         InputEvent ev;
         // The frame's events were seen at its start; a replay injects them then.
         ev.t = std::max(0.0, gc->levelTime() - engine::Time::deltaTime());
-        ev.kind = ToKind(pe.type);
+        ev.kind = KindOf(pe.type);
         ev.position = cam->ScreenToWorldPoint({pe.screenPosition.x, pe.screenPosition.y, 0}).xy();
         std::fprintf(out_, "%s\n", InputScript::Line(ev).c_str());
     }

@@ -14,15 +14,6 @@
 
 namespace {
 
-engine::PointerEventType ToPointer(InputEvent::Kind k) {
-    switch (k) {
-        case InputEvent::Kind::Down: return engine::PointerEventType::Pressed;
-        case InputEvent::Kind::Move: return engine::PointerEventType::Moved;
-        case InputEvent::Kind::Up: return engine::PointerEventType::Released;
-    }
-    return engine::PointerEventType::Moved;
-}
-
 // The event as the recorded file will give it back.
 InputEvent AsRecorded(const InputEvent& e) {
     std::string error;
@@ -95,7 +86,7 @@ bool LevelRun::Step() {
     engine::Input* input = engine::Input::Get();
     while (next_ < events_.size() && events_[next_].t <= t + 1e-6) {
         const InputEvent& ev = events_[next_++];
-        if (input) input->InjectPointerAtWorld(ToPointer(ev.kind), ev.position);
+        if (input) input->InjectPointerAtWorld(PointerTypeOf(ev.kind), ev.position);
     }
     engine_->Frame();
     ++frames_;

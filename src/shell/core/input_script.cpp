@@ -151,3 +151,21 @@ bool InputScriptReader::Next(InputEvent& out, std::string& error) {
         }
     }
 }
+
+engine::PointerEventType PointerTypeOf(InputEvent::Kind kind) {
+    switch (kind) {
+        case InputEvent::Kind::Down: return engine::PointerEventType::Pressed;
+        case InputEvent::Kind::Move: return engine::PointerEventType::Moved;
+        case InputEvent::Kind::Up: return engine::PointerEventType::Released;
+    }
+    return engine::PointerEventType::Moved;
+}
+
+InputEvent::Kind KindOf(engine::PointerEventType type) {
+    switch (type) {
+        case engine::PointerEventType::Pressed: return InputEvent::Kind::Down;
+        case engine::PointerEventType::Moved: return InputEvent::Kind::Move;
+        case engine::PointerEventType::Released: return InputEvent::Kind::Up;
+    }
+    return InputEvent::Kind::Move;
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/input/input.h"
 #include "platform/engine/math.h"
 
 struct InputEvent {
@@ -36,6 +37,10 @@ struct InputScript {
 // Reads a script file one line at a time, so that a file of any length is
 // played in constant memory. Anything but a regular file is refused, and so
 // is a line longer than any event can be.
+// A recorded event's kind as the pointer event it replays as, and back.
+engine::PointerEventType PointerTypeOf(InputEvent::Kind kind);
+InputEvent::Kind KindOf(engine::PointerEventType type);
+
 class InputScriptReader {
 public:
     static constexpr size_t kMaxLineLength = 4096;
