@@ -798,7 +798,7 @@ def round_the_mirrors_fence(num):
     e, f = lv.node((3.9, -1.8)), lv.node((1.6, -4.6))
     g, h = lv.node((-1.0, -3.8), finish=True), lv.node((-3.4, -3.3), finish=True)
     lv.node((-2.6, 0.8))
-    sp = lv.node((-4.8, 3.6))
+    sp = lv.node((-4.6, 4.5))
     lv.trap("Spring", (sp[0], sp[1] - 0.85))
     lv.trap("Laser", (-5.6, 2.5))
     lv.mirror((0.8, 2.5), -45)
