@@ -6,11 +6,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/window/system_events.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/render/render_device.h"
-#include "platform/engine/render/window.h"
+#include "platform/engine/render/internal/render_device.h"
+#include "platform/engine/window/window.h"
 
 namespace engine {
 

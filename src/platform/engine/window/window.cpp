@@ -1,13 +1,13 @@
-#include "platform/engine/render/window.h"
+#include "platform/engine/window/window.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
 
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/window/system_events.h"
 #include "platform/engine/log.h"
-#include "platform/engine/render/app_pause.h"
+#include "platform/engine/window/app_pause.h"
 
 namespace engine {
 
