@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/analytics/analytics.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"

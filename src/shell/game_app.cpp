@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/analytics/analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/messaging/messaging.h"
@@ -11,6 +9,7 @@
 #include "platform/social/social.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/device.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/log.h"

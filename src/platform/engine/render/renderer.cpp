@@ -37,7 +37,7 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)), backend_
     config_.height = std::max(config_.height, 1);
     bool headlessEngine = !Engine::HasCurrent() || Engine::Current().headless();
     if (!headlessEngine) {
-        window_ = Window::Create(config_);
+        window_ = Window::Create({config_.width, config_.height, config_.title, config_.vsync, config_.fullscreen});
         if (window_)
             backend_->device = std::make_unique<RenderDevice>(window_->sdlRenderer());
         else
