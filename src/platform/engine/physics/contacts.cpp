@@ -182,11 +182,10 @@ void ContactTracker::UpdateManualTriggers() {
     bool direct = sensors_.size() + solids_.size() <= kDirectPartners;
     if (direct) {
         // A kinematic box that left its grown box may meet partners that were
-        // not chosen (each kinematic fixture is listed as itself and as a partner).
-        auto inside = [](const Listed& l) { return !l.kinematic || l.around.Contains(*l.box); };
-        choose = choose || !std::all_of(kinematic_.begin(), kinematic_.end(), inside) ||
-                 !std::all_of(sensors_.begin(), sensors_.end(), inside) ||
-                 !std::all_of(solids_.begin(), solids_.end(), inside);
+        // not chosen. (A kinematic fixture listed as a partner too has the same
+        // box and grown box there.)
+        choose = choose || !std::all_of(kinematic_.begin(), kinematic_.end(),
+                                        [](const Listed& k) { return k.around.Contains(*k.box); });
         if (choose) ChooseCandidates();
     }
     for (const Listed& k : kinematic_) {

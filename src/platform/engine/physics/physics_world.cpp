@@ -270,8 +270,14 @@ void PhysicsWorld::WritePose(Rigidbody2D& rb, b2Vec2 position, float angle) {
     float deg = angle * kRad2Deg;
     if (p != in.knownPosition) t.SetPosition({p, t.position().z});
     if (deg != in.knownRotation) t.SetRotation(deg);
-    in.knownPosition = t.position().xy();
-    in.knownRotation = t.rotation();
+    if (t.parent()) {
+        // Through the parent's transform the pose may come back rounded.
+        in.knownPosition = t.position().xy();
+        in.knownRotation = t.rotation();
+    } else {
+        in.knownPosition = p;
+        in.knownRotation = deg;
+    }
     in.syncedVersion = t.version();
     // The attached colliders moved with the body: nothing to rebuild for them.
     for (Collider2D* c : in.colliders) c->impl_->syncedVersion = c->transform().version();
@@ -702,11 +708,18 @@ void PhysicsWorld::Sync() {
     // transform moved or whose attachment may have changed are looked at.
     for (Rigidbody2D* rb : bodies_)
         if (rb->settingsChanged_ || rb->transform().version() != rb->impl_->syncedVersion) SyncBody(*rb);
-    for (Collider2D* c : colliders_) {
-        auto& in = *c->impl_;
-        if (c->settingsChanged_ || in.needsBuild || c->transform().version() != in.syncedVersion ||
-            in.attachGeneration != attachGeneration_ || c->gameObject()->layer() != in.rawLayer)
-            SyncCollider(*c);
+    if (seenAttachGeneration_ != attachGeneration_) {
+        // A body came or went: every collider looks for its body again.
+        seenAttachGeneration_ = attachGeneration_;
+        for (Collider2D* c : colliders_) SyncCollider(*c);
+    } else {
+        for (Collider2D* c : colliders_) {
+            auto& in = *c->impl_;
+            const GameObject& o = *c->gameObject();
+            if (c->settingsChanged_ || in.needsBuild || o.transform().version() != in.syncedVersion ||
+                o.layer() != in.rawLayer)
+                SyncCollider(*c);
+        }
     }
     if (massDirty_) {
         massDirty_ = false;

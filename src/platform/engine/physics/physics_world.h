@@ -41,28 +41,30 @@ struct BodySettings {
 };
 
 struct Rigidbody2D::Impl {
-    PhysicsWorld* world = nullptr;
+    // What every step reads first.
     b2Body* body = nullptr;
-    BodySettings built;
+    // The transform as physics last read or wrote it: a version change with an
+    // unchanged pose (a scale or z change) is no teleport.
+    unsigned syncedVersion = 0;
     bool massDirty = true;
+    // Move requests for the next step, and the velocity to give back after it.
+    bool movePending = false, rotatePending = false, moving = false;
+    // Poses around the last step, for interpolation.
+    b2Vec2 prevPosition{0, 0}, currPosition{0, 0};
+    float prevAngle = 0, currAngle = 0;
+    Vec2 knownPosition;
+    float knownRotation = 0;
+
+    PhysicsWorld* world = nullptr;
+    BodySettings built;
     bool massWarned = false;   // an unusable mass was reported
     unsigned massVersion = 0;  // bumped each time the mass is set
     int depth = 0;  // parents above the object; poses are written parents first
     std::vector<Collider2D*> colliders;  // attached colliders
-    // The transform as physics last read or wrote it: a version change with an
-    // unchanged pose (a scale or z change) is no teleport.
-    unsigned syncedVersion = 0;
-    Vec2 knownPosition;
-    float knownRotation = 0;
-    // Move requests for the next step, and the velocity to give back after it.
-    bool movePending = false, rotatePending = false, moving = false;
     b2Vec2 moveTarget{0, 0};
     float rotateTarget = 0;
     b2Vec2 savedVelocity{0, 0};
     float savedAngularVelocity = 0;
-    // Poses around the last step, for interpolation.
-    b2Vec2 prevPosition{0, 0}, currPosition{0, 0};
-    float prevAngle = 0, currAngle = 0;
     // Velocity set while the body was out of the world.
     Vec2 pendingVelocity;
     float pendingAngularVelocity = 0;
@@ -75,21 +77,23 @@ struct ColliderMaterial {
 };
 
 struct Collider2D::Impl {
+    // What every step reads.
+    unsigned syncedVersion = ~0u;
+    unsigned attachGeneration = ~0u;
+    int rawLayer = -1;  // the object's layer as last seen
+    bool needsBuild = true;
+    bool registered = false;
+
     PhysicsWorld* world = nullptr;
     uint32_t id = 0;
-    bool registered = false;
-    bool needsBuild = true;
     Rigidbody2D* attached = nullptr;
     b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> fixtures;
     std::vector<ShapeDesc> shapes;  // what the fixtures hold, in the body frame
     Affine2 toBody;                 // the object's local space to the body frame, as last built
     ColliderMaterial built;
-    unsigned syncedVersion = ~0u;
-    unsigned attachGeneration = ~0u;
     int layer = 0;     // the physics layer, 0 to 31
-    int rawLayer = -1;  // the object's layer as last seen
-    int badLayer = 0;   // an out-of-range layer already warned about
+    int badLayer = 0;  // an out-of-range layer already warned about
 };
 
 struct Joint2D::Impl {
@@ -351,6 +355,7 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
     unsigned attachGeneration_ = 0;  // bumped when a body enters or leaves
+    unsigned seenAttachGeneration_ = ~0u;  // as the colliders last saw it
     unsigned fixtureGeneration_ = 0;
     unsigned massGeneration_ = 0;  // bumped whenever a joined body's mass is set
     unsigned triggerChanges_ = 0;
