@@ -21,7 +21,7 @@
 #include <sched.h>
 #endif
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 
 namespace {
