@@ -327,7 +327,8 @@ void PrintRatio() {
         ratio.push_back(a / b);
     }
     std::sort(ratio.begin(), ratio.end());
-    std::printf("\nphysics step, 34 bodies, %d rounds of %d steps each, medians: our layer %.2f us, bare Box2D %.2f us\n"
+    std::printf("\nphysics step, 34 bodies, %d rounds of %d steps each, medians: "
+                "our layer %.2f us, bare Box2D %.2f us\n"
                 "ratio %.3f (goal at most 1.15); per round from %.3f to %.3f, middle half %.3f to %.3f\n",
                 kRounds, kSteps, Median(o) / 1000, Median(r) / 1000, Median(ratio), ratio.front(), ratio.back(),
                 ratio[kRounds / 4], ratio[kRounds - 1 - kRounds / 4]);

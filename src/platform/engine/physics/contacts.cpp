@@ -151,7 +151,8 @@ void ContactTracker::UpdateManualTriggers() {
                 b2Body* body = f->GetBody();
                 if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
                 bool kinematic = body->GetType() == b2_kinematicBody;
-                Listed l{f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic, body->GetTransform(), {}, 0, 0};
+                Listed l{f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic,
+                         body->GetTransform(), {}, 0, 0};
                 if (kinematic) kinematic_.push_back(l);
                 (l.sensor ? sensors_ : solids_).push_back(l);
             }

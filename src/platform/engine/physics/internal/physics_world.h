@@ -196,8 +196,8 @@ private:
         uint32_t id;
         bool sensor, kinematic;
         b2Transform seen;  // the body's pose at the last pass
-        // Kinematic fixtures: their box grown by kMargin when the candidates
-        // were chosen (a static one's box cannot move before they are chosen again).
+        // The box when the candidates were chosen, grown by kMargin for a
+        // kinematic fixture (a static one's cannot move before they are chosen again).
         b2AABB around;
         // kinematic_: where its candidates lie in candidates_.
         uint32_t firstCandidate, endCandidate;
