@@ -825,12 +825,12 @@ def between_the_bombs(num):
 
 @level
 def the_spring_ladder(num):
-    # Springs wait under the near nodes of the zig-zag down; the coins hang by the far ones.
+    # Springs wait under the nearer nodes out by the edges of the zig-zag down; the coins hang on the way to the far ones.
     lv = Level(num, "The spring ladder")
     a, b = lv.node((-1.0, 6.2), hand=True), lv.node((1.2, 6.2), hand=True)
-    c, s1 = lv.node((-3.8, 3.4)), lv.node((-0.6, 3.2))
-    d, s2 = lv.node((3.6, 1.0)), lv.node((0.6, 0.4))
-    e, s3 = lv.node((-3.4, -2.2)), lv.node((-0.4, -2.0))
+    c, s1 = lv.node((-3.8, 3.4)), lv.node((-4.4, 5.6))
+    d, s2 = lv.node((3.6, 1.0)), lv.node((4.4, 4.0))
+    e, s3 = lv.node((-3.4, -2.2)), lv.node((-4.6, 0.8))
     g, h = lv.node((0.6, -5.2), finish=True), lv.node((3.0, -5.0), finish=True)
     for n in (s1, s2, s3): lv.trap("Spring", (n[0], n[1] - 0.85))
     lv.coins([(-2.6, 4.8), (2.6, 2.4), (-2.4, -0.6)])
