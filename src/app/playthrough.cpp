@@ -187,7 +187,7 @@ int RunPlaythrough(engine::Engine& e, const Options& o, PlaythroughPlan& plan) {
             std::fprintf(stderr, "handhold: %s\n", r.error.c_str());
             return 2;
         }
-        if (e.quitRequested) return stop("at level " + std::to_string(n) + ": the window was closed");
+        if (e.quitRequested) return stop("at level " + std::to_string(n) + ": the game was asked to quit (window closed)");
         char outcome[64];
         std::snprintf(outcome, sizeof outcome, "outcome %s %.2f", r.name(), r.time);
         line("level " + std::to_string(n) + " " + outcome);
