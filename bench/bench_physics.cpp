@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "audio/wav_fixture.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The game's own mapping of generator words to ranges draws exactly what
 // libstdc++'s distributions draw (runs recorded on the desktop keep their
 // outcomes), and the same fixed numbers on every library.
-#include "platform/engine/random_range.h"
+#include "platform/engine/core/random_range.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "level_objects/features/feature_ray.h"
 #include "level_objects/features/feature_swith.h"
 #include "level_objects/features/scenery_features.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace {
 

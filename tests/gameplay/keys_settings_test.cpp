@@ -13,7 +13,7 @@
 #include "shell/screens/rate_controller.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/base_button.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "level_objects/input_manager.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/render/camera.h"

@@ -1,4 +1,4 @@
-#include "platform/engine/render/demo_scene.h"
+#include "demos/demo_scene.h"
 
 #include "platform/engine/render/sprite_renderer.h"
 #include "render_fixture.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/renderer.h"

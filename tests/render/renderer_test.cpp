@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "platform/engine/input/input.h"
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/window/system_events.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 

@@ -1,7 +1,7 @@
 // Singletons, the resource cache and the formatting helpers.
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "shell/core/resources_cache.h"
 #include "shell/core/singleton.h"
 #include "shell/core/task_util.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "skeleton/log_capture.h"
 #include "skeleton/puppet_fixture.h"

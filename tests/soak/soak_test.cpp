@@ -21,7 +21,7 @@
 #include "gameplay/node.h"
 #include "gameplay/player_controller.h"
 #include "platform/ads/local_network.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/settings_store.h"
 #include "shell/game_app.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/engine/resources.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace fixture {
 

@@ -1,5 +1,5 @@
 // Preset tweens: declared in templates, played and restarted by id.
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 #include <nlohmann/json.hpp>
 

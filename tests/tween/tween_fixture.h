@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/colorable.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
 

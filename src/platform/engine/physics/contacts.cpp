@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/physics/physics2d.h"
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 #include "platform/engine/physics/setting_fields.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 // `connectedBody` is empty.
 #include <memory>
 
-#include "platform/engine/handle.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/handle.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/physics/physics_types.h"
 #include "platform/engine/physics/setting.h"
 

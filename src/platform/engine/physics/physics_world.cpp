@@ -1,9 +1,9 @@
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/physics/physics2d.h"
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 #include "platform/engine/physics/setting_fields.h"
 
 namespace engine {

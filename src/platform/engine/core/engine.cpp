@@ -1,10 +1,10 @@
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
-#include "platform/engine/random_range.h"
+#include "platform/engine/core/random_range.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/scene.h"
+#include "platform/engine/core/scene.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/engine/handle.h"
-#include "platform/engine/math.h"
-#include "platform/engine/routine.h"
+#include "platform/engine/core/handle.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/routine.h"
 
 namespace engine {
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/render/renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -15,12 +14,22 @@ union SDL_Event;
 
 namespace engine {
 
+// What the renderer asks of its window (see RendererConfig).
+struct WindowConfig {
+    // The first size in screen coordinates, shrunk to fit the display (keeping 9:16).
+    int width = 0;
+    int height = 0;
+    std::string title;
+    bool vsync = true;
+    bool fullscreen = false;
+};
+
 class Window {
 public:
     // The window with a hardware-accelerated renderer (a software one when
     // the system offers no other); null, with the error logged, when no
     // window can be opened (no display).
-    static std::unique_ptr<Window> Create(const RendererConfig& config);
+    static std::unique_ptr<Window> Create(const WindowConfig& config);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

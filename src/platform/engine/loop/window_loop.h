@@ -3,7 +3,7 @@
 // run no faster than Engine::targetFrameRate (the rest of each frame is
 // slept, so no core is kept busy), stop while the app is paused (the window
 // minimised or hidden) and end when the engine is asked to quit.
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace engine {
 

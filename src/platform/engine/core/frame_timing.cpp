@@ -1,4 +1,4 @@
-#include "platform/engine/frame_timing.h"
+#include "platform/engine/core/frame_timing.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/engine/input/key_code.h"
+#include "platform/engine/window/key_code.h"
 
 union SDL_Event;
 

@@ -1,4 +1,4 @@
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 #include <cmath>
 #include <cstdint>

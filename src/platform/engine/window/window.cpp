@@ -1,17 +1,18 @@
-#include "platform/engine/render/window.h"
+#include "platform/engine/window/window.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
 
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/window/system_events.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/render/app_pause.h"
+#include "platform/engine/window/app_pause.h"
 
 namespace engine {
 
-std::unique_ptr<Window> Window::Create(const RendererConfig& config) {
+std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::Error("cannot open a window: {}", SDL_GetError());
         return nullptr;

@@ -1,4 +1,4 @@
-#include "platform/engine/render/window_loop.h"
+#include "platform/engine/loop/window_loop.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #endif
 
 #include "platform/engine/input/input.h"
-#include "platform/engine/render/app_pause.h"
+#include "platform/engine/window/app_pause.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/frame_timing.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/frame_timing.h"
+#include "platform/engine/core/scene.h"
 
 namespace engine {
 

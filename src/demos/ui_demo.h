@@ -4,7 +4,7 @@
 // a transparent pad under everything that marks where the presses the button
 // leaves land and follows drags, and a scrolling list of 28 rows of three
 // numbered cells opened at row 5.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine::ui {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/render/app_pause.h"
+#include "platform/engine/window/app_pause.h"
 
 #include <map>
 

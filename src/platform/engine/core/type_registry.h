@@ -22,8 +22,8 @@
 // includes <nlohmann/json.hpp>.
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/engine/math.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 

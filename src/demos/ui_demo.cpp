@@ -1,8 +1,8 @@
-#include "platform/engine/ui/demo.h"
+#include "demos/ui_demo.h"
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"

@@ -1,4 +1,4 @@
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 #include <algorithm>
 

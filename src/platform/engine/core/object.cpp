@@ -1,9 +1,9 @@
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/scene.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "platform/engine/render/demo_scene.h"
+#include "demos/demo_scene.h"
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/ui/demo.h"
+#include "demos/ui_demo.h"
 
 namespace engine {
 

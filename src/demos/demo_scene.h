@@ -6,7 +6,7 @@
 // The pictures are in assets/Demo/. The caller provides the engine and its
 // subsystems (Renderer, Input, ui::EventSystem for the button); the app
 // shows this with --demo.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 

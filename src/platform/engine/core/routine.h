@@ -9,7 +9,7 @@
 //
 // A routine runs on the main thread; it is resumed after the frame's updates
 // and stops, never to be resumed, when its owner is disabled or destroyed.
-#include "platform/engine/coroutine.h"
+#include "platform/engine/core/coroutine.h"
 #include <functional>
 #include <utility>
 

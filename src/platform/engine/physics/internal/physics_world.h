@@ -13,7 +13,7 @@
 #include "platform/engine/physics/joint2d.h"
 #include "platform/engine/physics/physics_types.h"
 #include "platform/engine/physics/rigidbody2d.h"
-#include "platform/engine/physics/shapes.h"
+#include "platform/engine/physics/internal/shapes.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/window/system_events.h"
 
 #include <map>
 

@@ -7,7 +7,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace engine {
 
