@@ -7,7 +7,7 @@
 
 #include "app/automation.h"
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/settings_store.h"
@@ -19,7 +19,7 @@
 #include "shell/screens/rate_controller.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/base_button.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
 #include "palette_png.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources.h"
@@ -19,7 +19,7 @@
 #include "platform/engine/ui/font.h"
 #include "shell/game_app.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace fs = std::filesystem;
 
