@@ -54,7 +54,7 @@ TEST_P(BackKeys, GoBackOneScreenAndAskBeforeQuitting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BackKeys, ::testing::Values(engine::KeyCode::Escape, engine::KeyCode::Back),
-                         [](const auto& info) { return info.param == engine::KeyCode::Escape ? "Escape" : "Back"; });
+                         [](const auto& p) { return p.param == engine::KeyCode::Escape ? "Escape" : "Back"; });
 
 TEST_F(Keys, EscapeClosesTheOpenPopupFirst) {
     Boot(5);

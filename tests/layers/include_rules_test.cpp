@@ -99,6 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"StoreIncludesApp", "shell/store/local_store.cpp", "#include \"app/options.h\"", "a layer above it"},
         Planted{"HeaderByRelativePath", "gameplay/level.cpp", "#include \"level_file.h\"", "path from src/"},
         Planted{"FolderInNoLayer", "gameplay/extra/x.cpp", "#include <vector>", "no layer"}),
-    [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Planted>& p) { return std::string(p.param.name); });
 
 }  // namespace

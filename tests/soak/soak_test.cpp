@@ -165,6 +165,6 @@ TEST_P(Soak, RandomPlayBreaksNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Soak, ::testing::ValuesIn(ShippedLevels()),
-                         [](const auto& info) { return "level_" + std::to_string(info.param); });
+                         [](const auto& p) { return "level_" + std::to_string(p.param); });
 
 }  // namespace

@@ -627,7 +627,7 @@ void PhysicsWorld::SyncJoint(Joint2D& j) {
     if (anchored)
         rebuild = rebuild || anchored->anchor != in.builtAnchor || anchored->connectedAnchor != in.builtConnectedAnchor;
     JointBuilder builder(*this, in, a, b, connected, *own);
-    if (!rebuild && j.Update(builder)) return;
+    if (!rebuild && j.ApplySettings(builder)) return;
     drop();
     in.paramCount = 0;
     builder.joint = nullptr;
@@ -650,10 +650,10 @@ void PhysicsWorld::SyncJoint(Joint2D& j) {
 void JointBuilder::Anchors(AnchoredJoint2D& j, b2Vec2& localA, b2Vec2& localB) {
     localB = ToB2(ObjectToBody(ownRb.transform()).Apply(j.anchor));
     if (j.autoConfigureConnectedAnchor && (!j.configured_ || j.configuredFor_ != connectedRb)) {
-        b2Vec2 world = bodyB->GetWorldPoint(localB);
-        localA = bodyA->GetLocalPoint(world);
+        b2Vec2 worldPoint = bodyB->GetWorldPoint(localB);
+        localA = bodyA->GetLocalPoint(worldPoint);
         j.connectedAnchor =
-            connectedRb ? ObjectToBody(connectedRb->transform()).Inverse().Apply(ToVec2(localA)) : ToVec2(world);
+            connectedRb ? ObjectToBody(connectedRb->transform()).Inverse().Apply(ToVec2(localA)) : ToVec2(worldPoint);
         j.configured_ = true;
         j.configuredFor_ = connectedRb;
         return;

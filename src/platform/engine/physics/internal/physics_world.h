@@ -214,9 +214,9 @@ private:
 // What a Joint2D needs to build or update its Box2D joint.
 class JointBuilder {
 public:
-    JointBuilder(PhysicsWorld& world, Joint2D::Impl& state, b2Body* connected, b2Body* own,
+    JointBuilder(PhysicsWorld& physicsWorld, Joint2D::Impl& state, b2Body* connected, b2Body* own,
                  Rigidbody2D* connectedBody, Rigidbody2D& ownBody)
-        : world(world), bodyA(connected), bodyB(own), connectedRb(connectedBody), ownRb(ownBody),
+        : world(physicsWorld), bodyA(connected), bodyB(own), connectedRb(connectedBody), ownRb(ownBody),
           joint(state.joint), state_(state) {}
 
     PhysicsWorld& world;
@@ -224,7 +224,7 @@ public:
     b2Body* bodyB;             // the joint's own body
     Rigidbody2D* connectedRb;  // null when tied to the world
     Rigidbody2D& ownRb;
-    b2Joint* joint;  // the existing joint in Update, the new one after Build
+    b2Joint* joint;  // the existing joint in ApplySettings, the new one after Build
 
     // Anchors in the bodies' frames; configures `connectedAnchor` when due.
     void Anchors(AnchoredJoint2D& j, b2Vec2& localA, b2Vec2& localB);
