@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(EveryPhase, RestartedSteps,
                          ::testing::Values(Late{1, true}, Late{2, true}, Late{3, true}, Late{4, true},
                                            Late{5, true}, Late{6, true}, Late{1, false}, Late{2, false},
                                            Late{3, false}, Late{4, false}, Late{5, false}, Late{6, false}),
-                         [](const ::testing::TestParamInfo<Late>& info) {
-                             return std::string(info.param.inStart ? "Start" : "Update") + "After" +
-                                    std::to_string(info.param.afterFrames);
+                         [](const ::testing::TestParamInfo<Late>& p) {
+                             return std::string(p.param.inStart ? "Start" : "Update") + "After" +
+                                    std::to_string(p.param.afterFrames);
                          });
 
 std::vector<std::string>* g_order = nullptr;

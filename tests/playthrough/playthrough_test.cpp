@@ -234,7 +234,7 @@ const BadCase kBadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, BadPlaythrough, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
 
 TEST(Playthrough, StopsAtTheLevelItCannotWinAfterWinningTheOnesBefore) {
     TempDir dir;
