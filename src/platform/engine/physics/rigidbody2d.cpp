@@ -114,6 +114,7 @@ void Rigidbody2D::MovePosition(Vec2 p) {
         transform().SetPosition({p, transform().position().z});
         return;
     }
+    impl_->world->QueueMove(*this);
     impl_->movePending = true;
     impl_->moveTarget = ToB2(p);
 }
@@ -124,6 +125,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
         transform().SetRotation(degrees);
         return;
     }
+    impl_->world->QueueMove(*this);
     impl_->rotatePending = true;
     impl_->rotateTarget = degrees * kDeg2Rad;
 }

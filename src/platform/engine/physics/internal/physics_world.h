@@ -41,28 +41,30 @@ struct BodySettings {
 };
 
 struct Rigidbody2D::Impl {
-    PhysicsWorld* world = nullptr;
+    // What every step reads first.
     b2Body* body = nullptr;
-    BodySettings built;
+    // The transform as physics last read or wrote it: a version change with an
+    // unchanged pose (a scale or z change) is no teleport.
+    unsigned syncedVersion = 0;
     bool massDirty = true;
+    // Move requests for the next step, and the velocity to give back after it.
+    bool movePending = false, rotatePending = false, moving = false;
+    // Poses around the last step, for interpolation.
+    b2Vec2 prevPosition{0, 0}, currPosition{0, 0};
+    float prevAngle = 0, currAngle = 0;
+    Vec2 knownPosition;
+    float knownRotation = 0;
+
+    PhysicsWorld* world = nullptr;
+    BodySettings built;
     bool massWarned = false;   // an unusable mass was reported
     unsigned massVersion = 0;  // bumped each time the mass is set
     int depth = 0;  // parents above the object; poses are written parents first
     std::vector<Collider2D*> colliders;  // attached colliders
-    // The transform as physics last read or wrote it: a version change with an
-    // unchanged pose (a scale or z change) is no teleport.
-    unsigned syncedVersion = 0;
-    Vec2 knownPosition;
-    float knownRotation = 0;
-    // Move requests for the next step, and the velocity to give back after it.
-    bool movePending = false, rotatePending = false, moving = false;
     b2Vec2 moveTarget{0, 0};
     float rotateTarget = 0;
     b2Vec2 savedVelocity{0, 0};
     float savedAngularVelocity = 0;
-    // Poses around the last step, for interpolation.
-    b2Vec2 prevPosition{0, 0}, currPosition{0, 0};
-    float prevAngle = 0, currAngle = 0;
     // Velocity set while the body was out of the world.
     Vec2 pendingVelocity;
     float pendingAngularVelocity = 0;
@@ -75,21 +77,23 @@ struct ColliderMaterial {
 };
 
 struct Collider2D::Impl {
+    // What every step reads.
+    unsigned syncedVersion = ~0u;
+    unsigned attachGeneration = ~0u;
+    int rawLayer = -1;  // the object's layer as last seen
+    bool needsBuild = true;
+    bool registered = false;
+
     PhysicsWorld* world = nullptr;
     uint32_t id = 0;
-    bool registered = false;
-    bool needsBuild = true;
     Rigidbody2D* attached = nullptr;
     b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> fixtures;
     std::vector<ShapeDesc> shapes;  // what the fixtures hold, in the body frame
     Affine2 toBody;                 // the object's local space to the body frame, as last built
     ColliderMaterial built;
-    unsigned syncedVersion = ~0u;
-    unsigned attachGeneration = ~0u;
     int layer = 0;     // the physics layer, 0 to 31
-    int rawLayer = -1;  // the object's layer as last seen
-    int badLayer = 0;   // an out-of-range layer already warned about
+    int badLayer = 0;  // an out-of-range layer already warned about
 };
 
 struct Joint2D::Impl {
@@ -178,8 +182,9 @@ private:
         int count;
     };
 
-    // Up to this many partners a kinematic fixture is tested against each
-    // directly; beyond, through the broad phase.
+    // Up to this many triggers and solids that are not dynamic, kinematic
+    // fixtures are tested against chosen candidates; beyond, each through the
+    // broad phase.
     static constexpr size_t kDirectPartners = 64;
 
     // A fixture as the trigger pass sees it, read once per change of the world's fixtures.
@@ -191,7 +196,17 @@ private:
         uint32_t id;
         bool sensor, kinematic;
         b2Transform seen;  // the body's pose at the last pass
+        // The box when the candidates were chosen, grown by kMargin for a
+        // kinematic fixture (a static one's cannot move before they are chosen again).
+        b2AABB around;
+        // kinematic_: where its candidates lie in candidates_.
+        uint32_t firstCandidate, endCandidate;
     };
+    // A kinematic fixture is tested only against the partners whose boxes met
+    // its grown box, chosen again when a kinematic box leaves its grown box, a
+    // static body changes or fixtures come or go.
+    static constexpr float kMargin = 0.5f;
+    void ChooseCandidates();
     void ConsiderManual(const Listed& mine, const Listed& other);
     static uint64_t Key(const Collider2D& a, const Collider2D& b, bool trigger);
     static uint64_t IgnoreKey(const Collider2D& a, const Collider2D& b);
@@ -207,6 +222,8 @@ private:
     // Fixtures on kinematic bodies, and triggers and solids on bodies that are
     // not dynamic, as of PhysicsWorld::fixtureGeneration().
     std::vector<Listed> kinematic_, sensors_, solids_;
+    std::vector<const Listed*> candidates_;
+    unsigned seenStatic_ = ~0u;  // PhysicsWorld::staticChanges() when the candidates were chosen
     unsigned listedGeneration_ = ~0u;
     unsigned seenChanges_ = ~0u;  // PhysicsWorld::triggerChanges() at the last pass
 };
@@ -286,6 +303,8 @@ public:
     void WriteDrawnPoses(float alpha);
 
     void Teleport(Rigidbody2D& rb, b2Vec2 position, float angle);
+    // Lists the body for the next step's moves; before its first request of the step.
+    void QueueMove(Rigidbody2D& rb);
     void SetLayerCollision(int a, int b, bool collide);
     void SetGravity(b2Vec2 g);
     // Wakes sleeping bodies that touch, overlap or are joined to `body`.
@@ -299,6 +318,8 @@ public:
     // (everything but a kinematic body's own travel during a step, which the
     // trigger pass sees by itself).
     unsigned triggerChanges() const { return triggerChanges_; }
+    // Bumped whenever a static body is moved, reshaped or refiltered.
+    unsigned staticChanges() const { return staticChanges_; }
     bool Accepts(const b2Fixture* f, uint32_t layerMask) const;
 
     // Queries (Physics2D's static functions land here).
@@ -311,6 +332,10 @@ public:
 private:
     void SyncBody(Rigidbody2D& rb);
     void ApplyMass(Rigidbody2D& rb);
+    void MarkMassDirty(Rigidbody2D& rb) {
+        rb.impl_->massDirty = true;
+        massDirty_ = true;
+    }
     void Reattach(Collider2D& c, Rigidbody2D* rb);
     void DestroyFixtures(Collider2D& c);
     void CreateFixtures(Collider2D& c, b2Body* body);
@@ -325,12 +350,16 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Rigidbody2D*> writeOrder_;  // bodies_, parents before children
     bool writeOrderDirty_ = false;
+    std::vector<Rigidbody2D*> movers_;  // bodies with a MovePosition or MoveRotation for the next step
+    bool massDirty_ = false;            // some body's massDirty is up
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
     unsigned attachGeneration_ = 0;  // bumped when a body enters or leaves
+    unsigned seenAttachGeneration_ = ~0u;  // as the colliders last saw it
     unsigned fixtureGeneration_ = 0;
-    unsigned massGeneration_ = 0;
-    unsigned triggerChanges_ = 0;  // bumped whenever a body's mass is set
+    unsigned massGeneration_ = 0;  // bumped whenever a joined body's mass is set
+    unsigned triggerChanges_ = 0;
+    unsigned staticChanges_ = 0;
     std::vector<ShapeDesc> scratch_;
     bool syncing_ = false;
 };
