@@ -77,7 +77,7 @@ ReplayResult PlayRecordedInput(FrameStepper& step, const std::string& file, doub
         double t = gc->levelTime();
         if (gc->lastOutcome != GameController::Outcome::None) {
             result.kind = gc->lastOutcome == GameController::Outcome::Win ? ReplayResult::Kind::Win
-                                                                           : ReplayResult::Kind::Lose;
+                                                                          : ReplayResult::Kind::Lose;
             result.time = gc->lastOutcomeTime;
             return result;
         }

@@ -38,9 +38,7 @@ std::string InputName(int level) { return "level_" + std::to_string(level) + ".j
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
 // A button ready for a finger: shown, grown to its full size and answering.
-bool Ready(const engine::ui::Button* b) {
-    return b && b->IsInteractable() && b->transform().localScale().x >= 0.999f;
-}
+bool Ready(const engine::ui::Button* b) { return b && b->IsInteractable() && b->transform().localScale().x >= 0.999f; }
 
 // A tap on the middle of a button, as a finger gives it.
 void Tap(FrameStepper& step, engine::ui::Button& button) {
@@ -187,7 +185,8 @@ int RunPlaythrough(engine::Engine& e, const Options& o, PlaythroughPlan& plan) {
             std::fprintf(stderr, "handhold: %s\n", r.error.c_str());
             return 2;
         }
-        if (e.quitRequested) return stop("at level " + std::to_string(n) + ": the game was asked to quit (window closed)");
+        if (e.quitRequested)
+            return stop("at level " + std::to_string(n) + ": the game was asked to quit (window closed)");
         char outcome[64];
         std::snprintf(outcome, sizeof outcome, "outcome %s %.2f", r.name(), r.time);
         line("level " + std::to_string(n) + " " + outcome);
@@ -202,7 +201,8 @@ int RunPlaythrough(engine::Engine& e, const Options& o, PlaythroughPlan& plan) {
         for (int i = 0; i < kNextLevelFrames && !went; ++i) {
             ViewController* vc = ViewController::Instance;
             if (vc && vc->viewState == ViewState::SelectLevel) break;
-            went = gc->IsPlaying && gc->lastOutcome == GameController::Outcome::None && GameManager::CurrentLevel == n + 1;
+            went = gc->IsPlaying && gc->lastOutcome == GameController::Outcome::None &&
+                   GameManager::CurrentLevel == n + 1;
             if (!went) step();
         }
         ViewController* vc = ViewController::Instance;
@@ -210,8 +210,8 @@ int RunPlaythrough(engine::Engine& e, const Options& o, PlaythroughPlan& plan) {
             // The levels there are were all won: the game ends its list early.
             plan.keepDataDir = false;
             line("stopped after level " + std::to_string(n) + " of " + std::to_string(LocalStore::TotalLevel) +
-                 ": level " + std::to_string(n + 1) + " is not made yet and the game shows its level list; stored: " +
-                 Describe(ReadStore()));
+                 ": level " + std::to_string(n + 1) +
+                 " is not made yet and the game shows its level list; stored: " + Describe(ReadStore()));
             return 1;
         }
         if (!went)
@@ -227,7 +227,8 @@ int RunPlaythrough(engine::Engine& e, const Options& o, PlaythroughPlan& plan) {
     Stored s = ReadStore();
     const int last = LocalStore::TotalLevel;
     if (heading != PopupWin::kGameComplete)
-        return stop("at the end: the last level's popup says \"" + heading + "\", not \"" + PopupWin::kGameComplete + "\"");
+        return stop("at the end: the last level's popup says \"" + heading + "\", not \"" + PopupWin::kGameComplete +
+                    "\"");
     if (!s.winAll || s.biggest != last || s.current != last)
         return stop("at the end: the store holds " + Describe(s) + ", not level " + std::to_string(last) +
                     " current and every level won");

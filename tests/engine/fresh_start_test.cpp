@@ -69,9 +69,9 @@ TEST_P(RestartedSteps, FallAsOnTheFirstFrame) {
 
 // Six frames of 1/60 s are five steps of 0.02 s: every phase of the step.
 INSTANTIATE_TEST_SUITE_P(EveryPhase, RestartedSteps,
-                         ::testing::Values(Late{1, true}, Late{2, true}, Late{3, true}, Late{4, true},
-                                           Late{5, true}, Late{6, true}, Late{1, false}, Late{2, false},
-                                           Late{3, false}, Late{4, false}, Late{5, false}, Late{6, false}),
+                         ::testing::Values(Late{1, true}, Late{2, true}, Late{3, true}, Late{4, true}, Late{5, true},
+                                           Late{6, true}, Late{1, false}, Late{2, false}, Late{3, false},
+                                           Late{4, false}, Late{5, false}, Late{6, false}),
                          [](const ::testing::TestParamInfo<Late>& p) {
                              return std::string(p.param.inStart ? "Start" : "Update") + "After" +
                                     std::to_string(p.param.afterFrames);

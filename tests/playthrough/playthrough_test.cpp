@@ -103,7 +103,8 @@ void ExpectPlayedThrough(const CommandResult& r, int levels, const fs::path& dat
 }
 
 TEST(Playthrough, SolverWinsReachTheEnd) {
-    if (kSanitized) GTEST_SKIP() << "solving every level is left to the default build: under the sanitizers it is too slow";
+    if (kSanitized)
+        GTEST_SKIP() << "solving every level is left to the default build: under the sanitizers it is too slow";
     const int levels = ShippedLevels();
     ASSERT_GT(levels, 0);
     TempDir dir;
@@ -124,7 +125,8 @@ TEST(Playthrough, SolverWinsReachTheEnd) {
         }
     };
     std::vector<std::thread> workers;
-    for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u); ++i) workers.emplace_back(worker);
+    for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u); ++i)
+        workers.emplace_back(worker);
     for (auto& w : workers) w.join();
     ASSERT_TRUE(failed.empty()) << "the solver cannot win " << failed.front();
     ExpectPlayedThrough(Playthrough(HANDHOLD_EXE, inputs, dir.path() / "data"), levels, dir.path() / "data");

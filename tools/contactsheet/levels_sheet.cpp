@@ -101,8 +101,9 @@ public:
                         const uint8_t* p = &img.rgba[(static_cast<size_t>(sy) * img.width + sx) * 4];
                         for (int c = 0; c < 3; ++c) sum[c] += p[c];
                     }
-                Put(x0 + x, y0 + y, {static_cast<uint8_t>(sum[0] / 4), static_cast<uint8_t>(sum[1] / 4),
-                                     static_cast<uint8_t>(sum[2] / 4)});
+                Put(x0 + x, y0 + y,
+                    {static_cast<uint8_t>(sum[0] / 4), static_cast<uint8_t>(sum[1] / 4),
+                     static_cast<uint8_t>(sum[2] / 4)});
             }
     }
 
