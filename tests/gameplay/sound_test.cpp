@@ -203,6 +203,7 @@ TEST_F(HeldMusic, MusicChangedWhileDecodingPlaysOnlyTheLastAsked) {
     FinishDecoding("Sounds/music_play");
     RunSeconds(0.2f);
     EXPECT_FALSE(music()->isPlaying()) << "the play music, no longer wanted, never starts";
+    Release("Sounds/music_menu");  // the tracks decode in turn: the menu's comes before
     FinishDecoding("Sounds/music_level_select");
     ASSERT_NE(music()->clip, nullptr);
     EXPECT_EQ(music()->clip->name(), "Sounds/music_level_select");

@@ -1,6 +1,7 @@
 #include "shell/audio/clip_loader.h"
 
 #include <chrono>
+#include <optional>
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/engine.h"
@@ -13,36 +14,69 @@ ClipLoader::Decoder& ClipLoader::decoder() {
     return d;
 }
 
-ClipLoader::~ClipLoader() { WaitAll(); }
+ClipLoader::ClipLoader() : decode_(decoder()) {}
+
+ClipLoader::~ClipLoader() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        // Those not begun are dropped (their promises end unfulfilled).
+        soon_.jobs.clear();
+        later_.jobs.clear();
+    }
+    wake_.notify_all();
+    for (Lane* lane : {&soon_, &later_})
+        if (lane->worker.joinable()) lane->worker.join();
+}
+
+void ClipLoader::Work(Lane& lane) {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !lane.jobs.empty(); });
+            if (stopping_) return;
+            job = std::move(lane.jobs.front());
+            lane.jobs.pop_front();
+        }
+        Result r;
+        r.clip = decode_(job.path, &r.whyNot);
+        job.done.set_value(std::move(r));
+    }
+}
+
+void ClipLoader::Start(const std::string& path, [[maybe_unused]] Priority priority) {
+    if (path.empty() || results_.count(path) || ResourcesCache::Holds(path)) return;
+    Job job{path, {}};
+    results_.emplace(path, job.done.get_future().share());
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: the clip is decoded here.
+    Result r;
+    r.clip = decode_(path, &r.whyNot);
+    job.done.set_value(std::move(r));
+#else
+    Lane& lane = priority == Priority::Soon ? soon_ : later_;
+    {
+        std::lock_guard lock(mutex_);
+        lane.jobs.push_back(std::move(job));
+    }
+    if (!lane.worker.joinable()) lane.worker = std::thread([this, &lane] { Work(lane); });
+    wake_.notify_all();
+#endif
+}
 
 void ClipLoader::WaitAll() const {
-    for (auto& [path, work] : decoding_) work.wait();
+    for (auto& [path, result] : results_) result.wait();
 }
 
 void ClipLoader::Wait(const std::string& path) const {
-    if (auto it = decoding_.find(path); it != decoding_.end()) it->second.wait();
+    if (auto it = results_.find(path); it != results_.end()) it->second.wait();
 }
 
-void ClipLoader::Start(const std::string& path) {
-    if (path.empty() || decoding_.count(path) || ResourcesCache::Holds(path)) return;
-#ifdef __EMSCRIPTEN__
-    // A browser page has no threads: the clip is decoded when first wanted.
-    constexpr auto kLaunch = std::launch::deferred;
-#else
-    constexpr auto kLaunch = std::launch::async;
-#endif
-    Decoder decode = decoder();
-    decoding_.emplace(path, std::async(kLaunch, [path, decode] {
-                          Result r;
-                          r.clip = decode(path, &r.whyNot);
-                          return r;
-                      }));
-}
-
-std::shared_ptr<engine::AudioClip> ClipLoader::Finish(std::map<std::string, std::future<Result>>::iterator it) {
+std::shared_ptr<engine::AudioClip> ClipLoader::Finish(std::map<std::string, std::shared_future<Result>>::iterator it) {
     std::string path = it->first;
     Result r = it->second.get();
-    decoding_.erase(it);
+    results_.erase(it);
     // The worker does not log: its one message is given here, on the main thread.
     if (!r.clip && !r.whyNot.empty()) engine::log::Warning("{}", r.whyNot);
     ResourcesCache::Store<engine::AudioClip>(path, r.clip);
@@ -50,17 +84,33 @@ std::shared_ptr<engine::AudioClip> ClipLoader::Finish(std::map<std::string, std:
 }
 
 std::optional<std::shared_ptr<engine::AudioClip>> ClipLoader::TryTake(const std::string& path) {
-    auto it = decoding_.find(path);
-    if (it == decoding_.end()) return ResourcesCache::Load<engine::AudioClip>(path);
-#ifndef __EMSCRIPTEN__
+    auto it = results_.find(path);
+    if (it == results_.end()) return ResourcesCache::Load<engine::AudioClip>(path);
     if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
-#endif
     return Finish(it);
 }
 
 std::shared_ptr<engine::AudioClip> ClipLoader::Take(const std::string& path) {
-    auto it = decoding_.find(path);
-    if (it == decoding_.end()) return ResourcesCache::Load<engine::AudioClip>(path);
+    auto it = results_.find(path);
+    if (it == results_.end()) return ResourcesCache::Load<engine::AudioClip>(path);
+    // Still queued: decoded here at once rather than after the clips ahead of it.
+    std::optional<Job> queued;
+    {
+        std::lock_guard lock(mutex_);
+        for (Lane* lane : {&soon_, &later_})
+            for (auto j = lane->jobs.begin(); j != lane->jobs.end() && !queued; ++j)
+                if (j->path == path) {
+                    queued = std::move(*j);
+                    lane->jobs.erase(j);
+                    break;
+                }
+    }
+    if (queued) {
+        Result r;
+        r.clip = decode_(path, &r.whyNot);
+        queued->done.set_value(std::move(r));
+        return Finish(it);
+    }
     const double before = engine::SteadySeconds();
     it->second.wait();
     if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(engine::SteadySeconds() - before);

@@ -66,7 +66,7 @@ void SoundManager::PlaySoundEffect(const std::string& name, float vol) {
 void SoundManager::PreloadSoundEffect(const std::string& name) {
     // A switched-off sound is never read, nor reported missing.
     if (name.empty() || !SoundEnable()) return;
-    clips_.Start("Sounds/" + name);
+    clips_.Start("Sounds/" + name, ClipLoader::Priority::Soon);
 }
 
 void SoundManager::StartMusic(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
