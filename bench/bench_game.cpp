@@ -41,8 +41,8 @@
 #include <vector>
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/frame_timing.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/frame_timing.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings_store.h"

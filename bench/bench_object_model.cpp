@@ -4,7 +4,7 @@
 //   build/default/bench/bench_object_model
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace {
 

@@ -10,12 +10,18 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 
 namespace {
@@ -270,40 +276,79 @@ struct RawScene {
     }
 };
 
-// Nanoseconds per step: the best of the measured runs of each, as the least
-// disturbed by whatever else the machine is doing.
-double g_ours = 0, g_raw = 0;
-
-template <class Scene>
-void RunSteps(benchmark::State& state, double& best) {
-    Scene scene;
-    int steps = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        scene.Step();
-        ++steps;
-    }
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    if (steps >= 10000 && (best == 0 || ns / steps < best)) best = ns / steps;
+void BM_PhysicsStepOurLayer(benchmark::State& state) {
+    OurScene scene;
+    for (auto _ : state) scene.Step();
     state.counters["bodies"] = 34;
 }
-
-void BM_PhysicsStepOurLayer(benchmark::State& state) { RunSteps<OurScene>(state, g_ours); }
-void BM_PhysicsStepBareBox2D(benchmark::State& state) { RunSteps<RawScene>(state, g_raw); }
+void BM_PhysicsStepBareBox2D(benchmark::State& state) {
+    RawScene scene;
+    for (auto _ : state) scene.Step();
+    state.counters["bodies"] = 34;
+}
 
 BENCHMARK(BM_PhysicsStepOurLayer)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(BM_PhysicsStepBareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
+// The ratio: both scenes stepped in turns, a batch of steps each per round
+// (which goes first alternates), so that whatever else the machine does
+// weighs on both alike. Medians over the rounds.
+template <class Scene>
+double NanosPerStep(Scene& scene, int steps) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) scene.Step();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / steps;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+void PrintRatio() {
+    constexpr int kRounds = 21, kSteps = 20000;
+    OurScene ours;
+    RawScene raw;
+    NanosPerStep(ours, kSteps);  // warm up
+    NanosPerStep(raw, kSteps);
+    std::vector<double> o, r, ratio;
+    for (int i = 0; i < kRounds; ++i) {
+        double a, b;
+        if (i % 2) {
+            b = NanosPerStep(raw, kSteps);
+            a = NanosPerStep(ours, kSteps);
+        } else {
+            a = NanosPerStep(ours, kSteps);
+            b = NanosPerStep(raw, kSteps);
+        }
+        o.push_back(a);
+        r.push_back(b);
+        ratio.push_back(a / b);
+    }
+    std::sort(ratio.begin(), ratio.end());
+    std::printf("\nphysics step, 34 bodies, %d rounds of %d steps each, medians: "
+                "our layer %.2f us, bare Box2D %.2f us\n"
+                "ratio %.3f (goal at most 1.15); per round from %.3f to %.3f, middle half %.3f to %.3f\n",
+                kRounds, kSteps, Median(o) / 1000, Median(r) / 1000, Median(ratio), ratio.front(), ratio.back(),
+                ratio[kRounds / 4], ratio[kRounds - 1 - kRounds / 4]);
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1)
+        std::printf("(not pinned to one core: run under taskset -c N for steadier figures)\n");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Runs of one side (for a profiler) skip the ratio.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) filtered = filtered || std::string_view(argv[i]).starts_with("--benchmark_filter");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_ours > 0 && g_raw > 0)
-        std::printf("\nphysics step, 34 bodies (best runs): our layer %.2f us, bare Box2D %.2f us, ratio %.2f"
-                    " (goal at most 1.15)\n",
-                    g_ours / 1000, g_raw / 1000, g_ours / g_raw);
+    if (!filtered) PrintRatio();
     return 0;
 }

@@ -12,7 +12,7 @@
 
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings_store.h"
 #include "shell/game_app.h"

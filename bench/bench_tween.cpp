@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/engine/colorable.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/tween/system.h"
 #include "platform/tween/tween.h"
 

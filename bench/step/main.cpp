@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/settings_store.h"
 #include "shell/game_app.h"
 

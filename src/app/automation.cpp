@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/camera.h"
 #include "shell/core/input_script.h"

@@ -5,7 +5,7 @@
 
 #include "app/options.h"
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class Engine;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/skeleton/skeleton_animation.h"
 
 namespace {

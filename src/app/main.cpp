@@ -6,11 +6,11 @@
 #include "app/options.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_file.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/render/demo_scene.h"
+#include "demos/demo_scene.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/render/window_loop.h"
+#include "platform/engine/loop/window_loop.h"
 #include "shell/game_app.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a rigid body steadily toward an angle, the shorter way round, so that
 // a swinging platform or a seesaw rights itself.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class Rigidbody2D;

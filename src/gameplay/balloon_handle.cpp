@@ -5,9 +5,9 @@
 #include "gameplay/level.h"
 #include "gameplay/node.h"
 #include "gameplay/player_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/rigidbody2d.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(BalloonHandle, "BalloonHandle",
              .Field("pos0", &BalloonHandle::pos0, engine::Required)

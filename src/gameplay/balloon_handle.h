@@ -5,7 +5,7 @@
 // it the level is lost unless the character already holds a finish node.
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -6,7 +6,7 @@
 #include "gameplay/player_controller.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(GameHandler, "GameHandler");
 HH_COMPONENT(CheckWin, "CheckWin");

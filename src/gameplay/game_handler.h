@@ -2,7 +2,7 @@
 // Turns the finger (or mouse) on the play area into drags of one hand: a
 // press grabs the nearer hand, moving drags it with the offset it had to the
 // finger, lifting releases it. Sits on a full-screen element of the play screen.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/ui/pointer_events.h"
 
 class HandController;

@@ -1,7 +1,7 @@
 #include "gameplay/hand_node.h"
 
 #include "platform/engine/physics/physics.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(HandNode, "HandNode",
              .Field("body", &HandNode::body)

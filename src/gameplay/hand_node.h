@@ -2,7 +2,7 @@
 // One link of a jointed chain: its joint ties it to the previous link (or the
 // chain's anchor), and once a hand has touched it the two pass through each
 // other, so a hand can grab along the chain without being shoved by it.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -1,7 +1,7 @@
 #include "gameplay/hand_tutorial.h"
 
 #include "platform/engine/render/line_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
 

@@ -3,7 +3,7 @@
 // pointing hand along it, showing the drag to make.
 #include <string>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class LineRenderer;

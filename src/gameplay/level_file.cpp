@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "gameplay/level.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/scene.h"
 #include "platform/engine/templates.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 std::shared_ptr<const engine::TemplateAsset> LoadLevelFile(const std::string& file, std::string* error) {
     std::string why;

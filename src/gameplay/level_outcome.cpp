@@ -11,7 +11,7 @@
 #include "level_objects/features/feature.h"
 #include "level_objects/pickups/items.h"
 #include "level_objects/traps/trap.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "shell/audio/sound_manager.h"

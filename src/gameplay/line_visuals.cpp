@@ -1,10 +1,10 @@
 #include "gameplay/line_visuals.h"
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/line_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(Rope, "Rope",
              .Field("player", &Rope::player, engine::Required)

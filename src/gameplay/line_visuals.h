@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class LineRenderer;

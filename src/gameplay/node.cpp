@@ -1,7 +1,7 @@
 #include "gameplay/node.h"
 
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "shell/core/utils.h"
 

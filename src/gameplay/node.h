@@ -3,7 +3,7 @@
 // highlight while it is the landing candidate and fades out at the end.
 #include <cstdint>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class SpriteRenderer;

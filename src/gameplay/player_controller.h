@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 #include "platform/engine/render/line_renderer.h"
 

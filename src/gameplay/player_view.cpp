@@ -1,10 +1,10 @@
 #include "gameplay/player_view.h"
 
 #include "gameplay/player_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/line_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 
 HH_COMPONENT(PlayerView, "PlayerView",

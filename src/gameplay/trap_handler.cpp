@@ -10,7 +10,7 @@
 #include "gameplay/player_controller.h"
 #include "level_objects/features/feature.h"
 #include "level_objects/traps/trap.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"

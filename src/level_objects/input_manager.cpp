@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(InputManager, "InputManager",
              .Field("swipeThreshold", &InputManager::swipeThreshold)

@@ -5,7 +5,7 @@
 // objects that want a flick.
 #include <type_traits>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/physics/physics2d.h"
 #include "platform/engine/ui/ui_event.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/ads/local_network.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class AdVideoOverlay : public ads::VideoPresenter {
 public:

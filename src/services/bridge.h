@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "services/main_thread_queue.h"
 
 class Bridge : public engine::Component {

@@ -1,6 +1,6 @@
 #include "services/cross_ads_event.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "services/bridge.h"
 
 HH_COMPONENT(CrossAdsEvent, "CrossAdsEvent",

@@ -1,7 +1,7 @@
 #pragma once
 // Where a screen wants the cross-promotion panel: `container` holds it,
 // scaled by `sacle` while it is shown.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class CrossAdsEvent : public engine::Component {
 public:

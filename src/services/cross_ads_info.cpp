@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/json_text.h"
 
 std::string CrossAdsInfo::ToJson() const {
     // nlohmann's ordered_json keeps the members in the order written.

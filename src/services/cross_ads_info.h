@@ -10,8 +10,8 @@
 
 class CrossAdsInfo {
 public:
-    CrossAdsInfo(int id, std::string videoUrl, std::string gameUrl, std::string gameName)
-        : id(id), videoUrl(std::move(videoUrl)), gameUrl(std::move(gameUrl)), gameName(std::move(gameName)) {}
+    CrossAdsInfo(int entryId, std::string video, std::string store, std::string name)
+        : id(entryId), videoUrl(std::move(video)), gameUrl(std::move(store)), gameName(std::move(name)) {}
 
     int id;
     std::string videoUrl;

@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "platform/engine/device.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"

@@ -1,6 +1,6 @@
 #include "services/cross_ads_prefab.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "platform/tween/curve_field.h"

@@ -3,7 +3,7 @@
 // name, inside the content object. A tap on the frame runs `OnClickCross`.
 #include <functional>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/tween/curve.h"
 
 namespace engine::ui {

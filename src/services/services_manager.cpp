@@ -3,7 +3,7 @@
 #include "platform/attribution/attribution.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/social/social.h"
 #include "services/cross_ads_manager.h"
 

@@ -1,6 +1,6 @@
 #include "services/toast_util.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/ui/rect_transform.h"

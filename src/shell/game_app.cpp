@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/analytics/analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/messaging/messaging.h"
@@ -11,11 +9,12 @@
 #include "platform/social/social.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/device.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/json_text.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics/physics.h"
-#include "platform/engine/render/app_pause.h"
+#include "platform/engine/window/app_pause.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/settings_store.h"

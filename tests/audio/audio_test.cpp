@@ -9,7 +9,8 @@
 #include "audio/wav_fixture.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
+#include "support/fields.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -131,12 +132,7 @@ TEST_F(AudioTest, TemplateFieldsOfTheSource) {
                                                                         {"playOnAwake", "bool"},
                                                                         {"mute", "bool"}}));
 
-    struct NoReferences : engine::FieldContext {
-        engine::GameObject* ResolveObject(const std::string& ref) override {
-            throw engine::FieldError("no object " + ref);
-        }
-        engine::Component* ResolveComponent(const std::string&) override { return nullptr; }
-    } context;
+    testing_support::NoReferences context;
     World w(kDummy);
     auto* source = engine::CreateObject("music")->AddComponent<AudioSource>();
     type->FindField("clip")->read(*source, engine::Json("Sounds/tone_long"), context);

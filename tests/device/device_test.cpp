@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/engine/device.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 

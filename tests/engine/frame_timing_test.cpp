@@ -2,8 +2,8 @@
 // waiting is known, and the log gives nearest-rank percentiles.
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/frame_timing.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/frame_timing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game's own mapping of generator words to ranges draws exactly what
 // libstdc++'s distributions draw (runs recorded on the desktop keep their
 // outcomes), and the same fixed numbers on every library.
-#include "platform/engine/random_range.h"
+#include "platform/engine/core/random_range.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomRangeInt,
                                            IntCase{1, 6}, IntCase{-1000000, 1000000},
                                            IntCase{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
                                            IntCase{std::numeric_limits<int>::min(), 0}),
-                         [](const ::testing::TestParamInfo<IntCase>& info) {
+                         [](const ::testing::TestParamInfo<IntCase>& p) {
                              auto name = [](int v) {
                                  return v < 0 ? "minus" + std::to_string(-static_cast<long long>(v)) : std::to_string(v);
                              };
-                             return name(info.param.a) + "_to_" + name(info.param.b);
+                             return name(p.param.a) + "_to_" + name(p.param.b);
                          });
 
 #if defined(__GLIBCXX__)

@@ -4,7 +4,7 @@
 
 #include "support.h"
 #include "platform/engine/settings_store.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "support.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
 

@@ -12,7 +12,7 @@
 #include "shell/screens/rate_controller.h"
 #include "shell/screens/popup_win.h"
 #include "shell/screens/view_controller.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace {
 

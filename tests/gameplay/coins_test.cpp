@@ -6,7 +6,7 @@
 #include "platform/engine/ui/text.h"
 #include "shell/screens/popup_win.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/money_effect.h"
 #include "shell/ui/notify.h"
 

@@ -9,7 +9,7 @@
 #include "level_objects/features/feature_ray.h"
 #include "level_objects/features/feature_swith.h"
 #include "level_objects/features/scenery_features.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EmptyFeature,
                                            Kind{"Rabbit5", Add<FeatureRabbit5>(), FeatureType::Rabbit5},
                                            Kind{"Swith", Add<FeatureSwith>(), FeatureType::Swith},
                                            Kind{"Theft", Add<FeatureTheft>(), FeatureType::Girl}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MissingParts, ASwitchWithoutItsBarrierIsSpentByItsFirstFlip) {
     engine::Engine e;

@@ -58,9 +58,9 @@ TEST_P(Flicks, LandOnTheNodeOrFall) {
 INSTANTIATE_TEST_SUITE_P(Seconds, Flicks,
                          ::testing::Values(Flick{0.02f, true}, Flick{0.05f, true}, Flick{0.1f, true},
                                            Flick{0.2f, true}, Flick{0.02f, false}, Flick{0.2f, false}),
-                         [](const auto& info) {
-                             return std::string(info.param.ontoNode ? "Node" : "Empty") + "_" +
-                                    std::to_string(static_cast<int>(std::lround(info.param.seconds * 1000))) + "ms";
+                         [](const auto& p) {
+                             return std::string(p.param.ontoNode ? "Node" : "Empty") + "_" +
+                                    std::to_string(static_cast<int>(std::lround(p.param.seconds * 1000))) + "ms";
                          });
 
 // A finger that stops while held is caught up with, without a move event.

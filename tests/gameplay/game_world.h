@@ -14,8 +14,8 @@
 #include "gameplay/node.h"
 #include "gameplay/player_controller.h"
 #include "platform/ads/local_network.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/input/key_code.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/window/key_code.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 

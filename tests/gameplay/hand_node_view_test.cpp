@@ -6,7 +6,7 @@
 
 #include "gameplay/hand_node.h"
 #include "gameplay/player_view.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/line_renderer.h"
 

@@ -13,7 +13,7 @@
 #include "shell/screens/rate_controller.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/base_button.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_P(BackKeys, GoBackOneScreenAndAskBeforeQuitting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BackKeys, ::testing::Values(engine::KeyCode::Escape, engine::KeyCode::Back),
-                         [](const auto& info) { return info.param == engine::KeyCode::Escape ? "Escape" : "Back"; });
+                         [](const auto& p) { return p.param == engine::KeyCode::Escape ? "Escape" : "Back"; });
 
 TEST_F(Keys, EscapeClosesTheOpenPopupFirst) {
     Boot(5);

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Track,
                                            TrackCase{"ObjectOneWay", false, true, false},
                                            TrackCase{"BodyShuttlesFacing", true, false, true},
                                            TrackCase{"BodyOneWay", true, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BalanceTurn, ShorterWay) {
     struct Case {
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BalanceProp,
                                            BalanceCase{"DownToZero", 20, 0, 2, -1},
                                            BalanceCase{"BackOverZero", 10, 300, 2, -1},
                                            BalanceCase{"Snaps", 30, -10, 600, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Movers, BalanceWithAFullStepSnapsInOneFrame) {
     Boot(1);

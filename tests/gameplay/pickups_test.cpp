@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WinGate,
                                            GateCase{"GoalCoinOnTheWay", 1, {1.5f, 2.2f}, false, true},
                                            GateCase{"FallWithCoinLeft", 5, {-4, -8}, false, false},
                                            GateCase{"FallWithCoinCollected", 5, {-4, -8}, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 

@@ -36,6 +36,15 @@ protected:
         engine::device::SetAddressOpener(script);
         return dir / "opened.txt";
     }
+
+    // The opener runs in a process of its own: a line counts once its newline
+    // is written, not when the file first appears.
+    static std::string FirstOpenedLine(const std::string& opened) {
+        std::ifstream file(opened);
+        std::string line;
+        if (!std::getline(file, line) || file.eof()) return {};
+        return line;
+    }
 };
 
 // The background covers the view wherever the zoom takes the camera, on a
@@ -129,10 +138,8 @@ TEST_F(Popups, FiveStarsOpenTheStorePage) {
     EXPECT_TRUE(RateController::HasRate());
     EXPECT_EQ(engine::SettingsStore::Get().GetInt("HasRateKey", 0), 1);
     EXPECT_FALSE(RateShowing());
-    ASSERT_TRUE(WaitFor([&] { return std::ifstream(opened).good(); }, 3));
-    std::string line;
-    std::getline(std::ifstream(opened) >> std::ws, line);
-    EXPECT_EQ(line, Bridge::Instance()->storePageUrl);
+    ASSERT_TRUE(WaitFor([&] { return !FirstOpenedLine(opened).empty(); }, 3));
+    EXPECT_EQ(FirstOpenedLine(opened), Bridge::Instance()->storePageUrl);
 }
 
 TEST_F(Popups, FewerStarsThankWithoutTheStore) {

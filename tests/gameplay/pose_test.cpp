@@ -79,8 +79,8 @@ TEST_P(Poses, StayWhollyInTheView) {
         << view.yMax();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Poses, ::testing::ValuesIn(PoseCases()), [](const auto& info) {
-    return std::string(info.param.win ? "Win" : "Lose") + std::to_string(info.param.level);
+INSTANTIATE_TEST_SUITE_P(Levels, Poses, ::testing::ValuesIn(PoseCases()), [](const auto& p) {
+    return std::string(p.param.win ? "Win" : "Lose") + std::to_string(p.param.level);
 });
 
 // After a fall the pose shows where the level puts it: the fallen body is gone

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/line_visuals.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/line_renderer.h"
 

@@ -9,7 +9,7 @@
 #include "platform/skeleton/skeleton_animation.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace {
 

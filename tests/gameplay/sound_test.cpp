@@ -7,7 +7,7 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/screens/fade_scene.h"
 #include "shell/screens/view_controller.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST_F(Sound, ALostLevelFlashesWhiteAndReplaysAtThePeak) {
 }  // namespace
 
 #include "platform/engine/audio/audio.h"
-#include "platform/engine/render/app_pause.h"
+#include "platform/engine/window/app_pause.h"
 
 namespace {
 

@@ -230,9 +230,9 @@ TEST_P(LaserBeam, StopsInsideTheCharacter) {
     ASSERT_EQ(laser->targets.size(), c.points) << c.what;
     // The end lies 0.5 past where the last segment meets the character.
     engine::Vec2 a = laser->targets[c.points - 2], end = laser->targets.back();
-    engine::Vec2 dir = (end - a).Normalized();
+    engine::Vec2 heading = (end - a).Normalized();
     engine::RaycastHit2D hit;
-    for (auto& h : engine::Physics2D::RaycastAll(a, dir, 30))
+    for (auto& h : engine::Physics2D::RaycastAll(a, heading, 30))
         if (Trap::IsCharacter(*h.collider)) {
             hit = h;
             break;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/window/system_events.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/renderer.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "level_objects/input_manager.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/render/camera.h"
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwipeDirection,
                                            SwipeCase{"TenPixelsIsNoSwipe", {10, -10}, 0, {}},
                                            SwipeCase{"WithinTheWindow", {24, 0}, 0.25f, {"right"}},
                                            SwipeCase{"TooLate", {24, 0}, 0.4f, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Swipes, APressHeldStillIsNoSwipe) {
     At(PointerEventType::Pressed, {100, 200});

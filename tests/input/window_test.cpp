@@ -1,16 +1,16 @@
 // The window under SDL's dummy video driver, which needs no display.
-#include "platform/engine/render/window.h"
+#include "platform/engine/window/window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
-#include "platform/engine/input/system_events.h"
-#include "platform/engine/render/app_pause.h"
+#include "platform/engine/window/system_events.h"
+#include "platform/engine/window/app_pause.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/render/window_loop.h"
+#include "platform/engine/loop/window_loop.h"
 
 using namespace engine;
 using system_events::WindowChange;

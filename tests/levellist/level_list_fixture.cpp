@@ -12,7 +12,7 @@
 #include "shell/screens/level_row_cell_view.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 void LevelListTest::Boot(int biggest, bool winAll, int current) {
     GameSetup setup;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/ui/list_view.h"
 #include "shell/screens/level_cell_view.h"
 #include "shell/screens/list_level.h"

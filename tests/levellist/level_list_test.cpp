@@ -16,7 +16,7 @@
 #include "shell/screens/level_row_cell_view.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(LevelList, ProgressLooks,
                                            ProgressCase{"Ten", 10, false, 9, 10},
                                            ProgressCase{"LastNotWon", 80, false, 79, 80},
                                            ProgressCase{"AllWon", 80, true, 80, 0}),  // no marker anywhere
-                         [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ProgressCase>& p) { return std::string(p.param.name); });
 
 TEST_F(LevelListTest, ReopeningShowsProgressMadeMeanwhile) {
     Boot(10);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The first opening goes by the highest level, not the one played.
                       OpenCase{"FirstOpen", 40, 5, false, true, 13, Placement::Centred},
                       OpenCase{"ScrollToFirst", 80, 80, true, false, 0, Placement::Centred}),
-    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OpenCase>& p) { return std::string(p.param.name); });
 
 TEST_F(LevelListTest, LevelFiveCentresRowOneWithinTheTopOfTheList) {
     // Row 1 sits so near the top that centring it keeps the list at its top.

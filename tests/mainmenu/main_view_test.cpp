@@ -15,7 +15,7 @@
 #include "gameplay/level.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/screens/view_controller.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/base_button.h"
 
 namespace {

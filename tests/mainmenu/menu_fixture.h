@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "shell/screens/main_view.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"

@@ -4,24 +4,15 @@
 
 #include "physics_fixture.h"
 #include "platform/engine/log.h"
+#include "support/log_capture.h"
 
 namespace physics_test {
 namespace {
 
 using engine::Physics2D;
 
-// Collects the warnings written while it lives.
-class WarningLog {
-public:
-    WarningLog() { engine::log::SetTestSink(&WarningLog::Write, this); }
-    ~WarningLog() { engine::log::SetTestSink(nullptr, nullptr); }
-    std::vector<std::string> lines;
-
-private:
-    static void Write(engine::log::Level level, const std::string& text, void* self) {
-        if (level == engine::log::Level::Warning) static_cast<WarningLog*>(self)->lines.push_back(text);
-    }
-};
+using testing_support::LogCapture;
+constexpr auto kWarning = engine::log::Level::Warning;
 
 class ShapeTest : public PhysicsTest {
 public:
@@ -84,35 +75,37 @@ TEST_F(ShapeTest, BadOutlinesAreReportedAndSkipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Engine local;
-        WarningLog warnings;
+        LogCapture warnings;
         auto* o = Object("Broken", {0, 0});
         c.make(*this, o);
         auto* good = Object("Good", {5, 0});
         Box(good, {1, 1});
         Steps(3);
-        ASSERT_EQ(warnings.lines.size(), 1u);
-        EXPECT_NE(warnings.lines[0].find("'Broken'"), std::string::npos) << warnings.lines[0];
-        EXPECT_NE(warnings.lines[0].find(c.warning), std::string::npos) << warnings.lines[0];
+        std::vector<std::string> lines = warnings.At(kWarning);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("'Broken'"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.warning), std::string::npos) << lines[0];
         EXPECT_EQ(o->GetComponent<engine::Collider2D>()->shapeCount(), c.shapes);
         EXPECT_TRUE(Physics2D::Raycast({3, 0}, {1, 0}));  // the rest of the world is fine
         // Moving the broken object reports nothing new.
         o->transform().SetPosition({0, 1, 0});
         Steps(3);
-        EXPECT_EQ(warnings.lines.size(), 1u);
+        EXPECT_EQ(warnings.At(kWarning).size(), 1u);
     }
 }
 
 TEST_F(ShapeTest, JointsWithoutTheirBodiesAreReported) {
-    WarningLog warnings;
+    LogCapture warnings;
     auto* loose = Object("Loose", {0, 0});
     loose->AddComponent<engine::HingeJoint2D>();
     auto* self = Object("Selfish", {2, 0});
     auto* rb = Body(self, engine::RigidbodyType2D::Dynamic);
     self->AddComponent<engine::SpringJoint2D>()->connectedBody = rb;
     Steps(3);
-    ASSERT_EQ(warnings.lines.size(), 2u);
-    EXPECT_NE(warnings.lines[0].find("'Loose' needs a Rigidbody2D"), std::string::npos) << warnings.lines[0];
-    EXPECT_NE(warnings.lines[1].find("'Selfish' is connected to its own body"), std::string::npos) << warnings.lines[1];
+    std::vector<std::string> lines = warnings.At(kWarning);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("'Loose' needs a Rigidbody2D"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("'Selfish' is connected to its own body"), std::string::npos) << lines[1];
     // Adding the body later brings the joint to life.
     auto* late = Body(loose, engine::RigidbodyType2D::Dynamic);
     Steps(3);

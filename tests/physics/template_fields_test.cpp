@@ -4,23 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
+#include "support/fields.h"
 
 namespace physics_test {
 namespace {
 
 using engine::Json;
 
-// Resolves "@name" to the object of that name.
-class SceneRefs : public engine::FieldContext {
-public:
-    engine::GameObject* ResolveObject(const std::string& ref) override {
-        auto* o = engine::Engine::Current().scene().Find(ref.substr(1));
-        if (!o) throw engine::FieldError("no object " + ref);
-        return o;
-    }
-    engine::Component* ResolveComponent(const std::string&) override { return nullptr; }
-};
+using testing_support::SceneReferences;
 
 // Creates the registered component `type` on `object` with `fields`, reading
 // them before it is attached or, with `late`, after.
@@ -29,17 +21,10 @@ engine::Component* Make(engine::GameObject* object, const std::string& type, con
     EXPECT_NE(t, nullptr) << type;
     if (!t) return nullptr;
     std::shared_ptr<engine::Component> c = t->create();
-    SceneRefs refs;
-    auto read = [&] {
-        for (auto& [name, value] : fields.items()) {
-            const engine::FieldSpec* f = t->FindField(name);
-            EXPECT_NE(f, nullptr) << type << "." << name;
-            if (f) f->read(*c, value, refs);
-        }
-    };
-    if (!late) read();
+    SceneReferences refs;
+    if (!late) testing_support::ReadFields(*c, *t, fields, refs);
     engine::Component* raw = object->AttachComponent(c);
-    if (late) read();
+    if (late) testing_support::ReadFields(*c, *t, fields, refs);
     return raw;
 }
 
@@ -105,7 +90,7 @@ TEST(PhysicsTemplateFields, BadValuesAreRefusedByName) {
     engine::Engine e;
     const engine::ComponentType* t = engine::TypeRegistry::Get().Find("Rigidbody2D");
     auto c = t->create();
-    SceneRefs refs;
+    SceneReferences refs;
     try {
         t->FindField("bodyType")->read(*c, "Floating", refs);
         ADD_FAILURE() << "an unknown body type was accepted";

@@ -1,4 +1,4 @@
-#include "platform/engine/render/demo_scene.h"
+#include "demos/demo_scene.h"
 
 #include "platform/engine/render/sprite_renderer.h"
 #include "render_fixture.h"
@@ -16,7 +16,7 @@ TEST(DemoScene, DrawsItsPicturesWithoutWarnings) {
     e.RunFrames(60);
     std::string path = std::string(HANDHOLD_BINARY_DIR) + "/test_output/render/demo.png";
     ASSERT_TRUE(r->SaveScreenshot(path));
-    EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+    EXPECT_EQ(log.Count(engine::log::Level::Warning), 0) << log.Text(engine::log::Level::Warning);
     Image img = r->Capture();
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);

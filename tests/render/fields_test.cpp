@@ -7,15 +7,11 @@
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "render_fixture.h"
+#include "support/fields.h"
 
 using namespace engine;
 
 namespace {
-
-struct NoReferences : FieldContext {
-    GameObject* ResolveObject(const std::string& ref) override { throw FieldError("no object " + ref); }
-    Component* ResolveComponent(const std::string&) override { return nullptr; }
-};
 
 // Creates the registered type and reads `fields` into it; returns the first error, or "".
 template <class T>
@@ -23,13 +19,9 @@ std::string Read(const char* type, const Json& fields, T*& out, GameObject* owne
     const ComponentType* t = TypeRegistry::Get().Find(type);
     if (!t) return "unregistered";
     auto c = t->create();
-    NoReferences ctx;
+    testing_support::NoReferences refs;
     try {
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const FieldSpec* f = t->FindField(it.key());
-            if (!f) return "unknown field " + it.key();
-            f->read(*c, it.value(), ctx);
-        }
+        testing_support::ReadFields(*c, *t, fields, refs);
     } catch (const FieldError& e) {
         return e.what();
     }

@@ -118,7 +118,7 @@ TEST_F(LineTest, MissingTextureWarnsOnceAndDrawsNothing) {
     LineRenderer* l = MakeLine({{-2, 0, 0}, {2, 0, 0}}, 1);
     l->SetMaterial({"Test/no_rope", Color::White(), {0, 0}, {1, 1}});
     engine->RunFrames(3);
-    EXPECT_EQ(log.CountContaining("Test/no_rope"), 1);
+    EXPECT_EQ(log.CountContaining(engine::log::Level::Warning, "Test/no_rope"), 1);
     EXPECT_TRUE(Near(ColorAt(renderer->Capture(), {0, 0}), kBackground));
 }
 

@@ -82,7 +82,7 @@ TEST_F(PictureSize, PngLargerThanATextureIsRefusedBeforeDecoding) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
     LogCapture log;
     EXPECT_EQ(renderer->context().ImageSize("Test/" + file.stem().string()), Vec2());
-    EXPECT_EQ(log.CountContaining("40000x40000"), 1);
+    EXPECT_EQ(log.CountContaining(engine::log::Level::Warning, "40000x40000"), 1);
     fs::remove(file);
 }
 

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources.h"
+#include "support/log_capture.h"
 
 namespace render_test {
 
@@ -68,27 +69,8 @@ inline std::string TestAssets() {
     return dir.string();
 }
 
-// Collects the log's warnings while alive.
-class LogCapture {
-public:
-    LogCapture() { engine::log::SetTestSink(&LogCapture::Sink, this); }
-    ~LogCapture() { engine::log::SetTestSink(nullptr, nullptr); }
-    std::vector<std::string> warnings;
-    std::vector<std::string> errors;
-    int CountContaining(const std::string& s) const {
-        int n = 0;
-        for (auto& w : warnings)
-            if (w.find(s) != std::string::npos) ++n;
-        return n;
-    }
-
-private:
-    static void Sink(engine::log::Level level, const std::string& line, void* self) {
-        auto* me = static_cast<LogCapture*>(self);
-        if (level == engine::log::Level::Warning) me->warnings.push_back(line);
-        if (level == engine::log::Level::Error) me->errors.push_back(line);
-    }
-};
+// The log lines a drawing test reads.
+using LogCapture = testing_support::LogCapture;
 
 inline bool Near(engine::Color a, engine::Color b, float tolerance = 0.04f) {
     return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&

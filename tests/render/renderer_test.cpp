@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "platform/engine/input/input.h"
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/window/system_events.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 
@@ -210,8 +210,9 @@ TEST_F(PassTest, ScreenshotIntoAnUnwritablePlaceFailsWithAMessage) {
     std::filesystem::create_directories(std::filesystem::path(blocker).parent_path());
     std::ofstream(blocker) << "a file where a folder would go";
     EXPECT_FALSE(renderer->SaveScreenshot(blocker + "/frame.png"));
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("blocker/frame.png"), std::string::npos) << log.errors[0];
+    std::vector<std::string> errors = log.At(engine::log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("blocker/frame.png"), std::string::npos) << errors[0];
 }
 
 TEST(HeadlessRenderer, SkipsDrawingWhenToldTo) {

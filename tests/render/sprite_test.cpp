@@ -184,9 +184,9 @@ TEST_F(SpriteTest, MissingPictureWarnsOnceAndDrawsNothing) {
     MakeSprite("unsized", "Test/nosize", {-1, -1}, {4, 4});
     engine->RunFrames(3);
     Image img = renderer->Capture();
-    EXPECT_EQ(log.CountContaining("Test/nothing_here"), 1);
-    EXPECT_EQ(log.CountContaining("Test/broken"), 1);
-    EXPECT_EQ(log.CountContaining("Test/nosize"), 1);
+    EXPECT_EQ(log.CountContaining(engine::log::Level::Warning, "Test/nothing_here"), 1);
+    EXPECT_EQ(log.CountContaining(engine::log::Level::Warning, "Test/broken"), 1);
+    EXPECT_EQ(log.CountContaining(engine::log::Level::Warning, "Test/nosize"), 1);
     EXPECT_TRUE(Near(ColorAt(img, {0, 0}), kBackground));
     EXPECT_TRUE(Near(ColorAt(img, {1, 1}), kBackground));
 }

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"TrailingSemicolon", "7-V-G-N;", 1, false},
                       ListCase{"EmptyMiddleEntry", "7-V-G-N;;8-V-G-N", 1, false},
                       ListCase{"EmptyFields", "1---", 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CrossAdsInfo, ExampleEntryAndItsStoredForm) {
     CrossAdsList list = ParseCrossAdsList("3-A-B-Game One");
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, CrossAdsBadListTest,
                                            BadList{"NonIntegerId", "one-@/one.mp4-https://example.com/one-Game One"},
                                            BadList{"EmptyEntry", "1-@/one.mp4-https://example.com/one-Game One;"},
                                            BadList{"EmptyFirst", ";1-@/one.mp4-https://example.com/one-Game One"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CrossAdsDownloadTest, ADownloadCutOffMidwayLeavesNoCacheFile) {
     Reply cut;

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedFetch{"JsonArray", Reply{200, "OK", {}, "[1, 2]", -1, 0}, false, ""},
                       FailedFetch{"Truncated", Reply{200, "OK", {}, R"({"ad_inhouse": "1-a)", 8, 0}, false,
                                   "Fetch failed for unknown reason"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ServicesTest, TooManyRequestsIsThrottledUntilRetryAfter) {
     server.Route("/config", Reply{429, "Too Many Requests", {{"Retry-After", "120"}}, "", -1, 0});

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "services/loopback_server.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/video/video_player.h"
 #include "platform/video/video_texture.h"
 #include "support/log_capture.h"

@@ -1,11 +1,12 @@
 // Singletons, the resource cache and the formatting helpers.
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "shell/core/resources_cache.h"
 #include "shell/core/singleton.h"
 #include "shell/core/task_util.h"
 #include "shell/core/utils.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -38,13 +39,10 @@ TEST(SingletonServices, LookUpAfterShutDownWarnsAndCreatesNothing) {
         engine::Engine e;
         ASSERT_NE(AdsDesk::Instance(), nullptr);
     }  // shut-down destroys the service
-    std::vector<std::string> lines;
-    engine::log::SetTestSink([](engine::log::Level, const std::string& m, void* u) {
-        static_cast<std::vector<std::string>*>(u)->push_back(m);
-    }, &lines);
+    testing_support::LogCapture log;
     engine::Engine e;
     EXPECT_EQ(AdsDesk::Instance(), nullptr);
-    engine::log::SetTestSink(nullptr, nullptr);
+    std::vector<std::string> lines = log.AtLeast(engine::log::Level::Info);  // every line
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("[Singleton] Instance '"), std::string::npos);
     EXPECT_NE(lines[0].find("AdsDesk' already destroyed on application quit. Won't create again - returning null."),

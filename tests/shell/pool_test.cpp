@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/physics/joint2d.h"
 #include "platform/engine/physics/physics2d.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ads/local_network.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/ui/font.h"
 #include "services/ads_manager.h"

@@ -5,10 +5,10 @@
 #include <climits>
 #include <utility>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/settings_store.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "support/temp_dir.h"
 using testing_support::TempDir;
 

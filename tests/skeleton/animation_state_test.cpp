@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/skeleton/animation_state.h"
-#include "skeleton/log_capture.h"
+#include "support/log_capture.h"
 #include "skeleton/puppet_fixture.h"
 
 using engine::log::Level;
+using testing_support::LogCapture;
 using skeleton::AnimationState;
 using skeleton::TrackEntry;
 

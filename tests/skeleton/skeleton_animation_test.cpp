@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
-#include "skeleton/log_capture.h"
+#include "support/log_capture.h"
 #include "skeleton/puppet_fixture.h"
 #include "skeleton/skeleton_files.h"
 
 using engine::log::Level;
+using testing_support::LogCapture;
 using skeleton::SkeletonAnimation;
 
 namespace {

@@ -4,11 +4,12 @@
 
 #include "platform/engine/resources.h"
 #include "platform/skeleton/skeleton_data.h"
-#include "skeleton/log_capture.h"
+#include "support/log_capture.h"
 #include "skeleton/puppet_fixture.h"
 #include "skeleton/skeleton_files.h"
 
 using engine::log::Level;
+using testing_support::LogCapture;
 using skeleton::ParseSkeletonData;
 
 TEST(SkeletonData, ReadsBonesSlotsAttachmentsAndAnimations) {
@@ -154,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "animations.swap.drawOrder[0].order: the order must name every slot once"},
         BrokenCase{"bad key colour", kBadKeyColour.c_str(),
                    "animations.z-win1.slots.face.color[0].color: expected a colour"}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<BrokenCase>& p) {
+        std::string name = p.param.what;
         for (char& c : name)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;

@@ -3,7 +3,7 @@
 // the origin: 48 pixels a unit on the 540 x 960 target.
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "skeleton/skeleton_files.h"

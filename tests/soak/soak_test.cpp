@@ -21,7 +21,7 @@
 #include "gameplay/node.h"
 #include "gameplay/player_controller.h"
 #include "platform/ads/local_network.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/settings_store.h"
 #include "shell/game_app.h"
@@ -165,6 +165,6 @@ TEST_P(Soak, RandomPlayBreaksNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Soak, ::testing::ValuesIn(ShippedLevels()),
-                         [](const auto& info) { return "level_" + std::to_string(info.param); });
+                         [](const auto& p) { return "level_" + std::to_string(p.param); });
 
 }  // namespace

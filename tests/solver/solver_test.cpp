@@ -57,7 +57,7 @@ TEST_P(SolvedLevel, WinIsFoundAndReplays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SolvedLevel, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
 
 // Level files the solver wins, and a move its win must hold: two plain drags;
 // a wait for a finish node that rises into reach and falls away again.

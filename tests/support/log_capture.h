@@ -10,45 +10,31 @@ namespace testing_support {
 
 class LogCapture {
 public:
+    using Level = engine::log::Level;
     struct Line {
-        engine::log::Level level;
+        Level level;
         std::string text;
     };
-    LogCapture() {
-        engine::log::SetTestSink(
-            [](engine::log::Level level, const std::string& text, void* user) {
-                auto* self = static_cast<LogCapture*>(user);
-                std::lock_guard lock(self->mutex_);
-                self->lines_.push_back({level, text});
-            },
-            this);
-    }
-    ~LogCapture() { engine::log::SetTestSink(nullptr, nullptr); }
+    LogCapture();
+    ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     // A copy: service threads may be writing meanwhile.
-    std::vector<Line> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    std::vector<std::string> At(engine::log::Level level) const {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> out;
-        for (const auto& l : lines_)
-            if (l.level == level) out.push_back(l.text);
-        return out;
-    }
-    bool Contains(const std::string& part) const {
-        std::lock_guard lock(mutex_);
-        for (const auto& l : lines_)
-            if (l.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
+    std::vector<Line> lines() const;
+    // The lines of exactly that level.
+    std::vector<std::string> At(Level level) const;
+    // The lines of that level and the graver ones (warnings and errors).
+    std::vector<std::string> AtLeast(Level level) const;
+    int Count(Level level) const;
+    // The lines of that level, each followed by a new line, for matching and
+    // failure messages.
+    std::string Text(Level level) const;
+    // Whether a line of `atLeast` or a graver level holds `part`.
+    bool Contains(const std::string& part, Level atLeast = Level::Info) const;
+    // How many lines of that level hold `part`.
+    int CountContaining(Level level, const std::string& part) const;
+    void Clear();
 
 private:
     mutable std::mutex mutex_;

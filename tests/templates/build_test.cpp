@@ -44,7 +44,7 @@ TEST_F(TemplatesTest, EveryFieldOfTheTreeIsSetBeforeTheFirstAwake) {
     })json");
     GameObject* level = Instantiate("Levels/level_1");
     ASSERT_NE(level, nullptr);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
     // Nodes 0 and 1 are Normal and Finish, the counter holds 7: all seen in the level's Awake.
     EXPECT_THAT(Journal(),
                 ElementsAre("Awake level player=Player nodes=0,1, probe=7", "Awake Highlight 1",
@@ -280,7 +280,7 @@ TEST_F(TemplatesTest, AParsedTemplateIsParsedOnceAndInstantiatedOften) {
     EXPECT_NE(Child(first, "A/Highlight"), Child(second, "A/Highlight"));
     EXPECT_EQ(Child(second, "A")->GetComponent<Node>()->highlight.get(),
               Child(second, "A/Highlight"));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(TemplatesTest, TheResourceCacheKeepsParsedTemplates) {
@@ -290,7 +290,7 @@ TEST_F(TemplatesTest, TheResourceCacheKeepsParsedTemplates) {
     EXPECT_EQ(ResourcesCache::Load<engine::TemplateAsset>("Levels/cached"), first);
     EXPECT_NE(Instantiate(*first), nullptr);
     EXPECT_EQ(ResourcesCache::Load<engine::TemplateAsset>("Levels/not_there"), nullptr);
-    EXPECT_THAT(errors, ElementsAre("no template \"Levels/not_there\" under the asset folders"));
+    EXPECT_THAT(errors(), ElementsAre("no template \"Levels/not_there\" under the asset folders"));
 }
 
 TEST_F(TemplatesTest, ValidateChecksEverythingWithoutRunningAnything) {
@@ -304,7 +304,7 @@ TEST_F(TemplatesTest, ValidateChecksEverythingWithoutRunningAnything) {
         engine::templates::Validate("Bad"),
         "Bad.json: children[0].overrides[0] (FixtureProbe).fields.value: expected an integer");
     EXPECT_TRUE(Journal().empty());
-    EXPECT_TRUE(errors.empty());  // a check reports, it does not log
+    EXPECT_TRUE(errors().empty());  // a check reports, it does not log
     EXPECT_EQ(scene().componentCount(), before);
     EXPECT_TRUE(scene().roots().empty());
 }

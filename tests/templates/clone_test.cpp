@@ -56,7 +56,7 @@ TEST_F(TemplatesTest, ACopyFollowsItsOwnReferencesAndKeepsOutsideOnes) {
 
     copiedGlow->SetActive(true);
     EXPECT_THAT(Journal(), ElementsAre("Awake Glow 6", "OnEnable Glow"));
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 struct Unlisted : Component {};
@@ -79,8 +79,8 @@ TEST_F(TemplatesTest, ACopyPlacedInsideItsOriginalCopiesTheOriginalOnly) {
     // warning.
     EXPECT_THAT(Journal(), ElementsAre("Awake Pool 3", "OnEnable Pool"));
     EXPECT_EQ(copy->components().size(), 1u);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_THAT(warnings[0], ::testing::HasSubstr("Unlisted"));
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_THAT(warnings()[0], ::testing::HasSubstr("Unlisted"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/engine/resources.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace fixture {
 
@@ -60,34 +60,21 @@ HH_COMPONENT(Level, "FixtureLevel",
                  .Field("probe", &Level::probe)
                  .Field("finishPos", &Level::finishPos));
 
-namespace {
-void Collect(engine::log::Level level, const std::string& line, void* user) {
-    auto* test =
-        static_cast<std::pair<std::vector<std::string>*, std::vector<std::string>*>*>(user);
-    if (level == engine::log::Level::Error) test->first->push_back(line);
-    if (level == engine::log::Level::Warning) test->second->push_back(line);
-}
-std::pair<std::vector<std::string>*, std::vector<std::string>*> g_sinkTarget;
-}  // namespace
-
 TemplatesTest::TemplatesTest() {
     (void)kindNames;
     std::string pattern =
         (std::filesystem::temp_directory_path() / "handhold_templates_XXXXXX").string();
-    root = mkdtemp(pattern.data());
-    engine::resources::AddRoot(root.string());
-    g_sinkTarget = {&errors, &warnings};
-    engine::log::SetTestSink(Collect, &g_sinkTarget);
+    assetRoot = mkdtemp(pattern.data());
+    engine::resources::AddRoot(assetRoot.string());
     Journal().clear();
 }
 
 TemplatesTest::~TemplatesTest() {
-    engine::log::SetTestSink(nullptr, nullptr);
-    std::filesystem::remove_all(root);
+    std::filesystem::remove_all(assetRoot);
 }
 
 void TemplatesTest::Write(const std::string& path, const std::string& text) {
-    auto file = root / path;
+    auto file = assetRoot / path;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
 }

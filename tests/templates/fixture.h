@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
+#include "support/log_capture.h"
 
 namespace fixture {
 
@@ -73,8 +74,11 @@ protected:
     engine::Scene& scene() { return engine.scene(); }
 
     engine::Engine engine;
-    std::filesystem::path root;
-    std::vector<std::string> errors, warnings;
+    std::filesystem::path assetRoot;  // the temporary asset folder
+    // The log's errors and warnings since the test began.
+    std::vector<std::string> errors() const { return log.At(engine::log::Level::Error); }
+    std::vector<std::string> warnings() const { return log.At(engine::log::Level::Warning); }
+    testing_support::LogCapture log;
 };
 
 }  // namespace fixture

@@ -36,11 +36,11 @@ TEST_P(Hostile, OneMessageAndTheGameGoesOn) {
     Write("Levels/hostile.json", c.text);
     GameObject* holder = engine::CreateObject("Holder");
     EXPECT_EQ(engine::templates::Instantiate("Levels/hostile", holder), nullptr);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], ::testing::StartsWith("Levels/hostile.json"));
-    EXPECT_THAT(errors[0], ::testing::HasSubstr(c.message));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_THAT(errors()[0], ::testing::StartsWith("Levels/hostile.json"));
+    EXPECT_THAT(errors()[0], ::testing::HasSubstr(c.message));
     EXPECT_TRUE(holder->children().empty());
-    EXPECT_EQ(engine::templates::Validate("Levels/hostile"), errors[0]);
+    EXPECT_EQ(engine::templates::Validate("Levels/hostile"), errors()[0]);
     engine.RunFrames(2);
 }
 
@@ -62,13 +62,13 @@ const HostileCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Templates, Hostile, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TemplatesTest, NestingWithinTheLimitIsRead) {
     Write("Levels/deep.json", DeepChildren(60));
     GameObject* root = engine::templates::Instantiate("Levels/deep");
     ASSERT_NE(root, nullptr);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_P(Refusals, OneMessageAndNothingLeftBehind) {
     size_t components = scene().componentCount();
 
     EXPECT_EQ(engine::templates::Instantiate(c.path, holder), nullptr);
-    EXPECT_THAT(errors, ::testing::ElementsAre(c.message));
+    EXPECT_THAT(errors(), ::testing::ElementsAre(c.message));
     EXPECT_TRUE(holder->children().empty());
     EXPECT_EQ(scene().roots().size(), 1u);
     EXPECT_EQ(scene().componentCount(), components);
@@ -191,7 +191,7 @@ TEST_P(Refusals, OneMessageAndNothingLeftBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, Refusals, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace fixture

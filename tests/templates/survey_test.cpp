@@ -24,7 +24,7 @@ TEST_F(TemplatesTest, TheSurveyChecksPlacedTemplatesWhereTheyArePlaced) {
     Write("Pools/Orphan.json", R"json({"components": [{"type": "FixtureLevel"}]})json");
     Write("Skeletons/head.json", R"json({"name": "head", "bones": []})json");
 
-    auto survey = engine::templates::Survey({root.string()});
+    auto survey = engine::templates::Survey({assetRoot.string()});
     EXPECT_THAT(survey.checked,
                 ElementsAre("Levels/level_1", "Levels/level_2", "Levels/level_3", "Levels/level_4",
                             "Pools/Orphan", "Prefabs/Empty", "Prefabs/Hand"));
@@ -39,7 +39,7 @@ TEST_F(TemplatesTest, TheSurveyChecksPlacedTemplatesWhereTheyArePlaced) {
     ASSERT_EQ(survey.skipped.size(), 1u);
     EXPECT_THAT(survey.skipped[0], ::testing::EndsWith("Skeletons/head.json"));
     EXPECT_TRUE(Journal().empty());
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(TweenTest, TweeningADestroyedObjectDoesNothing) {
     tween_test::LogCapture log;
     auto t = tween::Move(o, {1, 0, 0}, 1.0f).SetEase(Ease::InQuad).OnComplete([] { ADD_FAILURE() << "a tween of a destroyed object completed"; });
     EXPECT_FALSE(t.IsActive());
-    EXPECT_TRUE(log.Has("needs a live object"));
+    EXPECT_TRUE(log.Contains("needs a live object", engine::log::Level::Warning));
     e.RunFrames(70);
 }
 

@@ -91,7 +91,7 @@ TEST_F(TweenTest, RelativePathAndLoops) {
     auto* p = Make("p", {1, 1, 1});
     bool done = false;
     tween::Path(p, {}, 0.1f).OnComplete([&] { done = true; });
-    EXPECT_TRUE(log.Has("without points"));
+    EXPECT_TRUE(log.Contains("without points", engine::log::Level::Warning));
     e.RunFrames(6);
     EXPECT_TRUE(done);
     EXPECT_EQ(Pos(p), (Vec3{1, 1, 1}));

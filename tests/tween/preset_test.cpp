@@ -1,9 +1,10 @@
 // Preset tweens: declared in templates, played and restarted by id.
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 #include <nlohmann/json.hpp>
 
 #include "platform/tween/preset.h"
+#include "support/fields.h"
 #include "tween_fixture.h"
 
 using engine::Vec3;
@@ -15,25 +16,12 @@ using tween_test::TweenTest;
 
 namespace {
 
-// Templates here reference no other objects.
-class NoReferences : public engine::FieldContext {
-public:
-    engine::GameObject* ResolveObject(const std::string& ref) override {
-        throw engine::FieldError("no object \"" + ref + "\"");
-    }
-    engine::Component* ResolveComponent(const std::string&) override { return nullptr; }
-};
-
 // Reads template fields into `preset` as the template loader does.
 void ReadFields(TweenPreset& preset, const engine::Json& fields) {
     const engine::ComponentType* type = engine::TypeRegistry::Get().Find("TweenPreset");
     ASSERT_NE(type, nullptr);
-    NoReferences ctx;
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const engine::FieldSpec* spec = type->FindField(it.key());
-        ASSERT_NE(spec, nullptr) << it.key();
-        spec->read(preset, *it, ctx);
-    }
+    testing_support::NoReferences refs;
+    testing_support::ReadFields(preset, *type, fields, refs);
 }
 
 TweenPreset* AddPreset(engine::GameObject* o, std::string id, PresetKind kind, PresetValue to, float duration) {
@@ -198,8 +186,9 @@ TEST_F(TweenTest, PresetWithValuesThatDoNotFitWarnsAndPlaysNothing) {
     AddPreset(o, "fade", PresetKind::Fade, PresetValue::Of(0.0f), 0.5f);  // nothing tinted here
     EXPECT_EQ(tween::Restart(o, "Out"), 1);
     EXPECT_EQ(tween::Restart(o, "fade"), 1);
-    EXPECT_TRUE(log.Has("TweenPreset \"Out\" on \"button\": Move needs \"to\" as [x, y] or [x, y, z]"));
-    EXPECT_TRUE(log.Has("TweenPreset \"fade\" on \"button\": \"button\" has nothing with a colour"));
+    const auto warning = engine::log::Level::Warning;
+    EXPECT_TRUE(log.Contains("TweenPreset \"Out\" on \"button\": Move needs \"to\" as [x, y] or [x, y, z]", warning));
+    EXPECT_TRUE(log.Contains("TweenPreset \"fade\" on \"button\": \"button\" has nothing with a colour", warning));
     EXPECT_EQ(tween::ActiveCount(), 0);
     e.RunFrames(30);
     EXPECT_EQ(Pos(o), (Vec3{0, 0, 0}));

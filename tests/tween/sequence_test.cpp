@@ -121,10 +121,10 @@ TEST_F(TweenTest, OnlyFreshTweensJoinASequence) {
     tween_test::LogCapture log;
     auto seq = tween::NewSequence();
     seq.Append(running);
-    EXPECT_TRUE(log.Has("has not started"));
+    EXPECT_TRUE(log.Contains("has not started", engine::log::Level::Warning));
     EXPECT_FLOAT_EQ(seq.Duration(), 0.0f);
     seq.Append(seq);  // nor itself
-    EXPECT_EQ(log.warnings.size(), 2u);
+    EXPECT_EQ(log.AtLeast(engine::log::Level::Warning).size(), 2u);
     // Inside a sequence a tween answers to the sequence only.
     auto part = tween::Scale(o, 2.0f, 0.5f);
     seq.Append(part);

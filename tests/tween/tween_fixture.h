@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/engine/colorable.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
+#include "support/log_capture.h"
 
 namespace tween_test {
 
@@ -27,24 +28,8 @@ private:
     engine::Color color_{1, 1, 1, 1};
 };
 
-class LogCapture {
-public:
-    LogCapture() { engine::log::SetTestSink(&Sink, this); }
-    ~LogCapture() { engine::log::SetTestSink(nullptr, nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> warnings;
-    bool Has(const std::string& part) const {
-        for (auto& w : warnings)
-            if (w.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static void Sink(engine::log::Level level, const std::string& line, void* user) {
-        if (level != engine::log::Level::Info) static_cast<LogCapture*>(user)->warnings.push_back(line);
-    }
-};
+// The warnings and errors a tween writes are what its tests read.
+using LogCapture = testing_support::LogCapture;
 
 class TweenTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/font.h"
 #include "platform/engine/ui/text.h"
+#include "support/log_capture.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -258,13 +259,10 @@ TEST(TextRaster, SizesFollowTheTextAndTheStyle) {
 }
 
 TEST(TextRaster, AMissingFontFallsBackToTheDefaultWithAWarning) {
-    std::vector<std::string> lines;
-    log::SetTestSink([](log::Level level, const std::string& m, void* user) {
-        if (level == log::Level::Warning) static_cast<std::vector<std::string>*>(user)->push_back(m);
-    }, &lines);
+    testing_support::LogCapture capture;
     EXPECT_EQ(ResolveFontFile("Fonts/no_such_font"), ResolveFontFile(""));
     EXPECT_EQ(ResolveFontFile("Fonts/no_such_font"), ResolveFontFile(""));
-    log::SetTestSink(nullptr, nullptr);
+    std::vector<std::string> lines = capture.At(log::Level::Warning);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Fonts/no_such_font"), std::string::npos);
 }

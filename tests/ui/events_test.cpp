@@ -79,22 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WhatCoversTheLowerButton,
     ::testing::Values(
         CoverCase{"nothing_changed", [](TwoButtons&) {}, {"Upper"}},
-        CoverCase{"upper_inactive", [](TwoButtons& t) { t.upper->gameObject()->SetActive(false); }, {"Lower"}},
+        CoverCase{"upper_inactive", [](TwoButtons& two) { two.upper->gameObject()->SetActive(false); }, {"Lower"}},
         CoverCase{"upper_image_no_hit_target",
-                  [](TwoButtons& t) { t.upper->GetComponent<Image>()->raycastTarget = false; }, {"Lower"}},
+                  [](TwoButtons& two) { two.upper->GetComponent<Image>()->raycastTarget = false; }, {"Lower"}},
         CoverCase{"upper_image_disabled",
-                  [](TwoButtons& t) { t.upper->GetComponent<Image>()->SetEnabled(false); }, {"Lower"}},
+                  [](TwoButtons& two) { two.upper->GetComponent<Image>()->SetEnabled(false); }, {"Lower"}},
         CoverCase{"upper_group_lets_rays_through",
-                  [](TwoButtons& t) { t.upper->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+                  [](TwoButtons& two) { two.upper->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
                   {"Lower"}},
         // Not interactable: still on top, so it hides the lower one, but does nothing.
         CoverCase{"upper_group_not_interactable",
-                  [](TwoButtons& t) { t.upper->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, {}},
-        CoverCase{"upper_not_interactable", [](TwoButtons& t) { t.upper->SetInteractable(false); }, {}},
+                  [](TwoButtons& two) { two.upper->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, {}},
+        CoverCase{"upper_not_interactable", [](TwoButtons& two) { two.upper->SetInteractable(false); }, {}},
         // A fully transparent image is still hit.
-        CoverCase{"upper_invisible", [](TwoButtons& t) { t.upper->GetComponent<Image>()->SetColor({1, 1, 1, 0}); },
+        CoverCase{"upper_invisible", [](TwoButtons& two) { two.upper->GetComponent<Image>()->SetColor({1, 1, 1, 0}); },
                   {"Upper"}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(UiFixture, AGroupThatLetsRaysThroughCoversItsWholeSubtree) {
     Button* below = ButtonAt("Below", {0, 0, 1080, 1920});

@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"stretched, off-centre pivot moves it", {0, 0}, {1, 1}, {0, 1}, {15, -5}, {-40, -60}, {15, 55, 1040, 1860}},
         LayoutCase{"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, -100}, {0, 275}, {0, 1545, 1080, 275}},
         LayoutCase{"lower half", {0, 0}, {1, .5f}, {0, 0}, {5, 5}, {0, 0}, {5, 5, 1080, 960}}),
-    [](const auto& info) {
-        std::string s = info.param.what;
+    [](const auto& p) {
+        std::string s = p.param.what;
         for (char& ch : s)
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return s;

@@ -21,9 +21,9 @@ public:
             ++created;
             GameObject* obj = CreateElement("row", &container);
             obj->AddComponent<Image>();
-            auto* cell = obj->AddComponent<ListViewCell>();
-            obj->AddComponent<Button>()->onClick.AddListener(cell, [this, cell] { clicked.push_back(cell->dataIndex()); });
-            return cell;
+            auto* made = obj->AddComponent<ListViewCell>();
+            obj->AddComponent<Button>()->onClick.AddListener(made, [this, made] { clicked.push_back(made->dataIndex()); });
+            return made;
         });
         cell->gameObject()->SetName("Cell " + std::to_string(dataIndex));
         return cell;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         JumpCase{"spaced_row_top_half_a_gap_below_the_view_top", 25, 3, 0, 0, true, 887.5f, 3, 7},
         JumpCase{"spaced_last_level_row_at_the_bottom", 25, 26, 1, 1, true, 6587.5f, 22, 26},
         JumpCase{"spaced_without_counting_the_gaps", 25, 26, 1, 1, false, 6575, 22, 26}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(ListFixture, OnlyVisibleRowsExistWhileScrolling) {
     size_t mostVisible = 0;

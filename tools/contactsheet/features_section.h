@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace contactsheet {
 

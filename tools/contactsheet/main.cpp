@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/renderer.h"

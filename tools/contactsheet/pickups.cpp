@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/render/sprite_renderer.h"
 
 namespace contactsheet {

@@ -6,7 +6,7 @@
 #include "level_objects/traps/trap_boom.h"
 #include "level_objects/traps/trap_lazer.h"
 #include "level_objects/traps/trap_saw_blade.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/templates.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/settings_store.h"
@@ -18,7 +18,7 @@
 #include "shell/screens/popup_setting.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace fs = std::filesystem;
 

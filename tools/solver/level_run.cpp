@@ -9,7 +9,7 @@
 #include "gameplay/level.h"
 #include "gameplay/player_controller.h"
 #include "platform/engine/audio/audio.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
 
 namespace {

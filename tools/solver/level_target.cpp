@@ -7,7 +7,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/level_file.h"
 #include "platform/engine/resources.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace {
 bool AllDigits(const std::string& s) {

@@ -24,7 +24,7 @@
 #include "platform/engine/log.h"
 #include "report.h"
 #include "search.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace {
 

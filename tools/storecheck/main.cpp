@@ -6,7 +6,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/settings_store.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace {
 int g_errors = 0;

@@ -1,6 +1,6 @@
 #include "level_objects/features/feature.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
 
 namespace {

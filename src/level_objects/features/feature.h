@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class SpriteRenderer;

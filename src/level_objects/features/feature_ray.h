@@ -2,7 +2,7 @@
 // The barrier: the first hand to touch it sets it sliding to `point1` at 3
 // units a second while the level is played; there it stays. `FeatureBD` is a
 // marker component of the level scenery with no behaviour of its own.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class FeatureRay : public engine::Component {
 public:

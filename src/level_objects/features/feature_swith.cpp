@@ -2,7 +2,7 @@
 
 #include "gameplay/game_controller.h"
 #include "platform/engine/physics/physics.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
 

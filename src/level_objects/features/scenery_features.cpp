@@ -1,7 +1,7 @@
 #include "level_objects/features/scenery_features.h"
 
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "shell/core/utils.h"
 
 HH_COMPONENT(FeatureEnd, "FeatureEnd",

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/rigidbody2d.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "shell/core/utils.h"
 
 HH_COMPONENT(MoveObject, "MoveObject",

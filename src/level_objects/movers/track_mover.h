@@ -5,7 +5,7 @@
 // only in how a step moves the object and in what a one-way stop does.
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class Rigidbody2D;

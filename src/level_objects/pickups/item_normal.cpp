@@ -1,7 +1,7 @@
 #include "level_objects/pickups/item_normal.h"
 
-#include "platform/engine/engine.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(ItemNormal, "ItemNormal", );
 

@@ -2,7 +2,7 @@
 // A value kept with some pickups in the level templates; the game reads none of it.
 #include <cstdint>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class ItemRound : public engine::Component {
 public:

@@ -5,7 +5,7 @@
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 
 HH_COMPONENT(StartHander, "StartHander", .Field("particle", &StartHander::particle));

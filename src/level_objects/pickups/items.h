@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 enum class ItemsType : int32_t { Normal = 0, CoinGroup = 1 };
 

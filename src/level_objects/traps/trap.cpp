@@ -6,7 +6,7 @@
 #include "gameplay/hand_controller.h"
 #include "gameplay/level.h"
 #include "gameplay/player_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/skeleton/skeleton_animation.h"

@@ -7,8 +7,8 @@
 // play controller plays the lose sequence of the trap's kind (TrapHandler).
 #include <cstdint>
 
-#include "platform/engine/object.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine {
 class Collider2D;

@@ -1,7 +1,7 @@
 #include "level_objects/traps/trap_boom.h"
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/templates.h"
 #include "platform/skeleton/skeleton_animation.h"

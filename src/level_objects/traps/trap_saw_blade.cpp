@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/tween/preset.h"
 
 static const bool kRegistered = (DeclareTrap<TrapSawBlade>("TrapSawBlade")

@@ -8,7 +8,7 @@
 
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
-#include "platform/engine/random_range.h"
+#include "platform/engine/core/random_range.h"
 
 namespace ads {
 

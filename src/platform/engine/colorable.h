@@ -1,7 +1,7 @@
 #pragma once
 // Anything with a tint that fades: sprites, line strips, UI images, labels,
 // skeletons. Colour and alpha tweens target this interface.
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace engine {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/engine/browser.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine::device {

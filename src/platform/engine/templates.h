@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/math.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 #include "platform/skeleton/curve.h"
 
 namespace skeleton {

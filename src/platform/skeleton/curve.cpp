@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace skeleton {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 #include "platform/skeleton/skeleton_data.h"
 
 namespace skeleton {

@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/frame_timing.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/frame_timing.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/animation_spans.h"
 
 namespace skeleton {

@@ -5,7 +5,7 @@
 //
 // Each key is [time, value] (flat slopes), [time, value, inTangent, outTangent]
 // or {"time": .., "value": .., "inTangent": .., "outTangent": ..}; times increase.
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/tween/curve.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 // to the one before it is dropped: it would make the spline loop in place.
 #include <vector>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace tween {
 

@@ -14,8 +14,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/object.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/object.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/tween/curve_field.h"
 #include "platform/tween/tween.h"
 

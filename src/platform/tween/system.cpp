@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/engine/log.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace tween {
 

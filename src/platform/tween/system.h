@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/engine/colorable.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/handle.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/handle.h"
 #include "platform/tween/path.h"
 #include "platform/tween/tween.h"
 

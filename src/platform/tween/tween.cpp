@@ -1,7 +1,7 @@
 #include "platform/tween/tween.h"
 
 #include "platform/engine/log.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/tween/system.h"
 
 namespace tween {

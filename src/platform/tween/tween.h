@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/engine/colorable.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 #include "platform/tween/curve.h"
 #include "platform/tween/ease.h"
 

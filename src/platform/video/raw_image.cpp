@@ -1,6 +1,6 @@
 #include "platform/video/raw_image.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/rect.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/video/video_texture.h"

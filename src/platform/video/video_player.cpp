@@ -14,9 +14,9 @@ extern "C" {
 #include <thread>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/video/video_texture.h"
 
 namespace video {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace video {
 

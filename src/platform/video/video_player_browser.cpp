@@ -1,7 +1,7 @@
 // The browser build decodes no video: Play shows no frames and says why once,
 // and whatever the target texture's panel shows (its still image) stays.
 #include "platform/engine/log.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/video/video_player.h"
 
 namespace video {

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/engine/audio/audio_clip.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/frame_timing.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/frame_timing.h"
 #include "platform/engine/log.h"
 #include "shell/core/resources_cache.h"
 

@@ -2,10 +2,10 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 #include "shell/core/resources_cache.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 HH_COMPONENT(SoundManager, "SoundManager",
              .Field("listMusicGamePlay", &SoundManager::listMusicGamePlay)

@@ -4,10 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-#include <spdlog/fmt/fmt.h>
-
 #include "platform/engine/json_text.h"
+#include "platform/engine/log.h"
 
 const char* InputScript::KindName(InputEvent::Kind k) {
     switch (k) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine/input/input.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 struct InputEvent {
     enum class Kind { Down, Move, Up };

@@ -1,7 +1,7 @@
 #pragma once
 // The reduced-motion switch as the animations ask for it: no camera zoom or
 // screen flash, and fades this much shorter.
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 namespace motion {
 constexpr float kReducedFadeFactor = 0.4f;

@@ -7,7 +7,7 @@
 #include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/rigidbody2d.h"
 #include "platform/engine/templates.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(Test, "Test",
              .Field("temp", &Test::temp)

@@ -4,7 +4,7 @@
 // link (the first holds `start`), and the links do not collide with each other.
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class Rigidbody2D;

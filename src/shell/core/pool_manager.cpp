@@ -1,7 +1,7 @@
 #include "shell/core/pool_manager.h"
 
 #include "platform/engine/templates.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "shell/core/resources_cache.h"
 
 HH_COMPONENT(PoolManager, "PoolManager", );

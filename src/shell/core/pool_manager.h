@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 struct TemplateAsset;

@@ -5,7 +5,7 @@
 // Both survive scene loads.
 #include <mutex>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "shell/core/type_name.h"
 

@@ -2,7 +2,7 @@
 // Delayed actions owned by a component, and rounding for the layout widgets.
 #include <functional>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class Camera;

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A popup whose visual root grows in when it opens.
 #include <functional>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class BasePopup : public engine::Component {
 public:

@@ -1,6 +1,6 @@
 #include "shell/screens/cross_ads_cell_view.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(CrossAdsCellView, "CrossAdsCellView",
              .Field("cellIdentifier", &CrossAdsCellView::cellIdentifier)

@@ -1,6 +1,6 @@
 #include "shell/screens/fade_scene.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween.h"
 #include "shell/core/motion.h"

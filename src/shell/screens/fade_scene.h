@@ -3,7 +3,7 @@
 // action while covered, and uncovers it in 0.15 s.
 #include <functional>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine::ui {
 class Image;

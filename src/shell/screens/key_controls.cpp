@@ -2,7 +2,7 @@
 
 #include "gameplay/game_controller.h"
 #include "platform/engine/input/input.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "services/ad_video_overlay.h"

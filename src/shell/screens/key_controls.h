@@ -3,7 +3,7 @@
 // popup, else goes back one screen (play -> level list -> main menu) and,
 // on the main menu, asks before the game closes; R replays the level. Keys
 // do nothing while the white flash or a level's outcome runs.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class PopupQuit;
 class PopupSetting;

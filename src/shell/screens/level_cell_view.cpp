@@ -1,12 +1,12 @@
 #include "shell/screens/level_cell_view.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 HH_COMPONENT(LevelCellView, "LevelCellView",
              .Field("ID", &LevelCellView::ID)

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "shell/screens/list_level_data.h"
 
 namespace engine::ui {

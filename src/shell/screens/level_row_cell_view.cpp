@@ -1,6 +1,6 @@
 #include "shell/screens/level_row_cell_view.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(LevelRowCellView, "LevelRowCellView",
              .Field("cellIdentifier", &LevelRowCellView::cellIdentifier)

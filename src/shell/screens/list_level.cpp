@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "shell/core/resources_cache.h"
 #include "shell/screens/cross_ads_cell_view.h"
 #include "shell/screens/level_row_cell_view.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 HH_COMPONENT(ListLevel, "ListLevel",
              .Field("container", &ListLevel::container, engine::Required)

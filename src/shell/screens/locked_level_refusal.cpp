@@ -1,12 +1,12 @@
 #include "shell/screens/locked_level_refusal.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "platform/tween/tween.h"
 #include "services/toast_util.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/screens/level_cell_view.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 HH_COMPONENT(LockedLevelRefusal, "LockedLevelRefusal");
 

@@ -2,7 +2,7 @@
 // On a level tile's button: a tap on a locked level is refused where the
 // player can see and hear it (the tile shakes, a knock sounds, a message says
 // which level opens it). The button itself takes no taps while locked.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/ui/pointer_events.h"
 
 class LockedLevelRefusal : public engine::Component, public engine::ui::IPointerClickHandler {

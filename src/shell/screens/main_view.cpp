@@ -1,13 +1,13 @@
 #include "shell/screens/main_view.h"
 
 #include "platform/engine/device.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/image.h"
 #include "services/bridge.h"
 #include "shell/screens/setting_group.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/base_button.h"
 
 HH_COMPONENT(MainView, "MainView",

@@ -1,8 +1,8 @@
 #include "shell/screens/popup_quit.h"
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "shell/ui/base_button.h"
 
 HH_COMPONENT(PopupQuit, "PopupQuit",

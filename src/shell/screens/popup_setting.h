@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class BaseButton;
 namespace engine::ui {

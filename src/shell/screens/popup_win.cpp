@@ -5,7 +5,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -20,7 +20,7 @@
 #include "shell/screens/rate_controller.h"
 #include "shell/screens/view_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/money_effect.h"
 #include "shell/ui/notify.h"
 

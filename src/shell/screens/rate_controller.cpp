@@ -1,13 +1,13 @@
 #include "shell/screens/rate_controller.h"
 
 #include "platform/engine/log.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween.h"
 #include "services/bridge.h"
 #include "services/toast_util.h"
 #include "shell/core/task_util.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/base_button.h"
 
 HH_COMPONENT(RatePopup, "RatePopup",

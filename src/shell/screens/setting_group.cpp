@@ -3,7 +3,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/tween/preset.h"
 #include "shell/audio/sound_manager.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 #include "shell/ui/base_button.h"
 
 namespace setting_group {

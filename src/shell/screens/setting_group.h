@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/handle.h"
+#include "platform/engine/core/handle.h"
 
 class BaseButton;
 namespace engine::ui {

@@ -1,7 +1,7 @@
 #include "shell/screens/view_controller.h"
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/screens/list_level.h"
 

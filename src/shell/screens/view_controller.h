@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 enum class ViewState : int32_t { GamePlay = 0, Main = 1, SelectLevel = 2 };
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/engine/settings_store.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/core/resources_cache.h"
 #include "shell/core/sprite_asset.h"
-#include "shell/state/local_store.h"
+#include "shell/store/local_store.h"
 
 HH_COMPONENT(GameManager, "GameManager", .Field("IsUnlockAllLevel", &GameManager::IsUnlockAllLevel));
 

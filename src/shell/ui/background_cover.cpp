@@ -4,7 +4,7 @@
 
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(BackgroundCover, "BackgroundCover");
 

@@ -3,7 +3,7 @@
 // follows the camera and grows to cover the whole view, whatever the screen
 // shape and wherever a zoom takes the camera, so no bare band of clear
 // colour ever shows at an edge.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class BackgroundCover : public engine::Component {
 public:

@@ -1,6 +1,6 @@
 #include "shell/ui/base_button.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
 

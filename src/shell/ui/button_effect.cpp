@@ -1,6 +1,6 @@
 #include "shell/ui/button_effect.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(ButtonEffect, "ButtonEffect",
              .Field("interactable", &ButtonEffect::interactable)

@@ -1,8 +1,8 @@
 #include "shell/ui/money_effect.h"
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 
 HH_COMPONENT(MoneyEffect, "MoneyEffect");

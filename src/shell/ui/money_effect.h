@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 class MoneyEffect : public engine::Component {
 public:

@@ -1,6 +1,6 @@
 #include "shell/ui/notify.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/text.h"
 #include "platform/tween/tween.h"
 

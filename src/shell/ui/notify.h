@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine::ui {
 class Text;

@@ -2,7 +2,7 @@
 
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/screen.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/canvas.h"
 #include "shell/core/task_util.h"
 

@@ -13,7 +13,7 @@
 // seen; wider screens keep the editor's size and show more at the sides. It
 // also sets the play screen's canvas match (`UICanvas`): 0.2 below an aspect
 // of 0.5, 1 above.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 class Camera;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/engine/audio/audio_clip.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/handle.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/handle.h"
 
 struct Mix_Chunk;
 

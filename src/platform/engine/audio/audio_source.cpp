@@ -2,7 +2,7 @@
 
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/log.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/engine/audio/audio_clip.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/window/system_events.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/renderer.h"

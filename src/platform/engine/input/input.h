@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/engine/input/key_code.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/window/key_code.h"
+#include "platform/engine/core/math.h"
 
 union SDL_Event;
 

@@ -1,7 +1,7 @@
 #include "platform/engine/physics/collider2d.h"
 
 #include "platform/engine/physics/physics2d.h"
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 #include "platform/engine/physics/setting_fields.h"
 
 namespace engine {

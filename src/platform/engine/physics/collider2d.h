@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/physics/physics_types.h"
 #include "platform/engine/physics/setting.h"
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 
 namespace engine {
 
@@ -139,7 +139,9 @@ void ContactTracker::UpdateManualTriggers() {
     found_.clear();
     bool changed = listedGeneration_ != world_.fixtureGeneration() || seenChanges_ != world_.triggerChanges();
     seenChanges_ = world_.triggerChanges();
+    bool choose = seenStatic_ != world_.staticChanges();
     if (listedGeneration_ != world_.fixtureGeneration()) {
+        choose = true;
         listedGeneration_ = world_.fixtureGeneration();
         kinematic_.clear();
         sensors_.clear();
@@ -149,7 +151,8 @@ void ContactTracker::UpdateManualTriggers() {
                 b2Body* body = f->GetBody();
                 if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
                 bool kinematic = body->GetType() == b2_kinematicBody;
-                Listed l{f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic, body->GetTransform()};
+                Listed l{f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic,
+                         body->GetTransform(), {}, 0, 0};
                 if (kinematic) kinematic_.push_back(l);
                 (l.sensor ? sensors_ : solids_).push_back(l);
             }
@@ -171,22 +174,26 @@ void ContactTracker::UpdateManualTriggers() {
             Collider2D* c = ColliderOf(g);
             if (body->GetType() == b2_dynamicBody || !c) return true;
             Listed other{g, &g->GetAABB(0), c, body, c->impl_->id, g->IsSensor(), body->GetType() == b2_kinematicBody,
-                         body->GetTransform()};
+                         body->GetTransform(), {}, 0, 0};
             if (b2TestOverlap(*mine->box, *other.box)) self->ConsiderManual(*mine, other);
             return true;
         }
     } finder;
     finder.self = this;
+    bool direct = sensors_.size() + solids_.size() <= kDirectPartners;
+    if (direct) {
+        // A kinematic box that left its grown box may meet partners that were
+        // not chosen. (A kinematic fixture listed as a partner too has the same
+        // box and grown box there.)
+        choose = choose || !std::all_of(kinematic_.begin(), kinematic_.end(),
+                                        [](const Listed& k) { return k.around.Contains(*k.box); });
+        if (choose) ChooseCandidates();
+    }
     for (const Listed& k : kinematic_) {
-        // A solid fixture only meets triggers; a trigger meets everything not dynamic.
-        size_t partners = sensors_.size() + (k.sensor ? solids_.size() : 0);
-        if (partners <= kDirectPartners) {
-            // The boxes rule out nearly every pair; only the rest pay for a call.
-            for (const Listed& g : sensors_)
-                if (b2TestOverlap(*k.box, *g.box)) ConsiderManual(k, g);
-            if (k.sensor)
-                for (const Listed& g : solids_)
-                    if (b2TestOverlap(*k.box, *g.box)) ConsiderManual(k, g);
+        if (direct) {
+            // The boxes rule out nearly every candidate; only the rest pay for a call.
+            for (uint32_t i = k.firstCandidate; i < k.endCandidate; ++i)
+                if (b2TestOverlap(*k.box, *candidates_[i]->box)) ConsiderManual(k, *candidates_[i]);
         } else {
             finder.mine = &k;
             world_.b2().QueryAABB(&finder, *k.box);
@@ -217,6 +224,29 @@ void ContactTracker::UpdateManualTriggers() {
         }
     }
     manual_.swap(found_);
+}
+
+void ContactTracker::ChooseCandidates() {
+    seenStatic_ = world_.staticChanges();
+    auto grow = [](Listed& l) {
+        l.around = *l.box;
+        if (!l.kinematic) return;
+        l.around.lowerBound -= b2Vec2(kMargin, kMargin);
+        l.around.upperBound += b2Vec2(kMargin, kMargin);
+    };
+    for (auto* list : {&kinematic_, &sensors_, &solids_})
+        for (Listed& l : *list) grow(l);
+    candidates_.clear();
+    for (Listed& k : kinematic_) {
+        // A solid fixture only meets triggers; a trigger meets everything not dynamic.
+        k.firstCandidate = static_cast<uint32_t>(candidates_.size());
+        for (const Listed& g : sensors_)
+            if (b2TestOverlap(k.around, g.around)) candidates_.push_back(&g);
+        if (k.sensor)
+            for (const Listed& g : solids_)
+                if (b2TestOverlap(k.around, g.around)) candidates_.push_back(&g);
+        k.endCandidate = static_cast<uint32_t>(candidates_.size());
+    }
 }
 
 void ContactTracker::ForgetManual(const Collider2D& c) {

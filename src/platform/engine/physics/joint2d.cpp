@@ -5,7 +5,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/physics/physics2d.h"
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 #include "platform/engine/physics/setting_fields.h"
 
 namespace engine {
@@ -123,7 +123,7 @@ void HingeJoint2D::Build(JointBuilder& b) {
     b.Create(def, *this);
 }
 
-bool HingeJoint2D::Update(JointBuilder& b) {
+bool HingeJoint2D::ApplySettings(JointBuilder& b) {
     if (!b.Changed({float(useLimits), lowerAngle, upperAngle, float(useMotor), motorSpeed, maxMotorTorque})) return true;
     auto* j = static_cast<b2RevoluteJoint*>(b.joint);
     float lower, upper;
@@ -209,7 +209,7 @@ void DistanceJoint2D::Build(JointBuilder& b) {
     BuildDistance(b, *this, localA, localB, maxDistanceOnly ? RopeDistance(d) : RigidDistance(d));
 }
 
-bool DistanceJoint2D::Update(JointBuilder& b) {
+bool DistanceJoint2D::ApplySettings(JointBuilder& b) {
     if (b.Changed({distance, float(maxDistanceOnly)}))
         ApplyDistance(b, maxDistanceOnly ? RopeDistance(distance) : RigidDistance(distance));
     return true;
@@ -223,7 +223,7 @@ void SpringJoint2D::Build(JointBuilder& b) {
     BuildDistance(b, *this, localA, localB, Spring(d, frequency, dampingRatio, b.bodyA, b.bodyB));
 }
 
-bool SpringJoint2D::Update(JointBuilder& b) {
+bool SpringJoint2D::ApplySettings(JointBuilder& b) {
     // A change of either body's mass counts too: the stiffness follows the masses.
     if (b.Changed({distance, frequency, dampingRatio}))
         ApplyDistance(b, Spring(distance, frequency, dampingRatio, b.bodyA, b.bodyB));
@@ -241,7 +241,7 @@ void FixedJoint2D::Build(JointBuilder& b) {
     b.Create(def, *this);
 }
 
-bool FixedJoint2D::Update(JointBuilder& b) {
+bool FixedJoint2D::ApplySettings(JointBuilder& b) {
     if (!b.Changed({frequency, dampingRatio})) return true;
     auto* j = static_cast<b2WeldJoint*>(b.joint);
     float stiffness = 0, damping = 0;

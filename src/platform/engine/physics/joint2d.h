@@ -4,8 +4,8 @@
 // `connectedBody` is empty.
 #include <memory>
 
-#include "platform/engine/handle.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/handle.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/physics/physics_types.h"
 #include "platform/engine/physics/setting.h"
 
@@ -16,8 +16,6 @@ class JointBuilder;
 
 class Joint2D : public Component {
 public:
-    // The frame's call-back stays in sight beside the builder's Update below.
-    using Component::Update;
     ~Joint2D() override;
 
 protected:
@@ -53,7 +51,7 @@ protected:
     // Creates the Box2D joint (in the .cpp files only, where Box2D is seen).
     virtual void Build(JointBuilder& builder) = 0;
     // Applies settings that need no rebuild; returns false when a rebuild is needed.
-    virtual bool Update(JointBuilder& builder) = 0;
+    virtual bool ApplySettings(JointBuilder& builder) = 0;
     struct Impl;
     const Impl& impl() const { return *impl_; }
 
@@ -95,7 +93,7 @@ public:
 
 protected:
     void Build(JointBuilder& builder) override;
-    bool Update(JointBuilder& builder) override;
+    bool ApplySettings(JointBuilder& builder) override;
 };
 
 // Keeps the anchors at `distance` (or at most `distance`, like a rope). Its
@@ -112,7 +110,7 @@ public:
 protected:
     friend class JointBuilder;
     void Build(JointBuilder& builder) override;
-    bool Update(JointBuilder& builder) override;
+    bool ApplySettings(JointBuilder& builder) override;
     const Rigidbody2D* distanceFor_ = nullptr;
     bool distanceConfigured_ = false;
 };
@@ -133,7 +131,7 @@ public:
 protected:
     friend class JointBuilder;
     void Build(JointBuilder& builder) override;
-    bool Update(JointBuilder& builder) override;
+    bool ApplySettings(JointBuilder& builder) override;
     const Rigidbody2D* distanceFor_ = nullptr;
     bool distanceConfigured_ = false;
 };
@@ -147,7 +145,7 @@ public:
 
 protected:
     void Build(JointBuilder& builder) override;
-    bool Update(JointBuilder& builder) override;
+    bool ApplySettings(JointBuilder& builder) override;
 };
 
 }  // namespace engine

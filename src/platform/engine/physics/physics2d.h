@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/physics/joint2d.h"
 #include "platform/engine/physics/physics_types.h"

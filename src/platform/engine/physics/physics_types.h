@@ -4,7 +4,7 @@
 // angles are degrees (counter-clockwise) and time is seconds.
 #include <cstdint>
 
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -118,7 +118,7 @@ void PhysicsWorld::Add(Rigidbody2D& rb) {
     in.built = BodySettings{};
     in.built.type = rb.bodyType;
     ApplyBodySettings(rb);
-    in.massDirty = true;
+    MarkMassDirty(rb);
     in.syncedVersion = t.version();
     in.knownPosition = p.xy();
     in.knownRotation = deg;
@@ -145,6 +145,10 @@ void PhysicsWorld::Remove(Rigidbody2D& rb) {
         if (Joint2D* j = JointOf(je->joint)) j->impl_->joint = nullptr;
     world_.DestroyBody(in.body);  // and the joints on it
     in.body = nullptr;
+    if (in.movePending || in.rotatePending) {
+        movers_.erase(std::remove(movers_.begin(), movers_.end(), &rb), movers_.end());
+        in.movePending = in.rotatePending = false;
+    }
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
     writeOrderDirty_ = true;
     ++attachGeneration_;
@@ -159,7 +163,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
     BodySettings want = SettingsOf(rb);
     if (want.type != in.built.type || body->GetType() != ToB2(want.type)) {
         body->SetType(ToB2(want.type));
-        in.massDirty = true;
+        MarkMassDirty(rb);
         ++fixtureGeneration_;
         in.prevPosition = in.currPosition = body->GetPosition();
         in.prevAngle = in.currAngle = body->GetAngle();
@@ -169,7 +173,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
     body->SetAngularDamping(NonNegative(want.angularDrag));
     if (body->IsFixedRotation() != want.freezeRotation) {
         body->SetFixedRotation(want.freezeRotation);
-        in.massDirty = true;
+        MarkMassDirty(rb);
     }
     body->SetBullet(want.detection == CollisionDetectionMode2D::Continuous);
     if (body->IsEnabled() != want.simulated) {
@@ -177,7 +181,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody2D& rb) {
         ++fixtureGeneration_;
     }
     if (want.mass != in.built.mass) {
-        in.massDirty = true;
+        MarkMassDirty(rb);
         in.massWarned = false;
     }
     if (want.type != RigidbodyType2D::Static) body->SetAwake(true);
@@ -244,6 +248,11 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     WakeAround(in.body);
 }
 
+void PhysicsWorld::QueueMove(Rigidbody2D& rb) {
+    auto& in = *rb.impl_;
+    if (!in.movePending && !in.rotatePending) movers_.push_back(&rb);
+}
+
 void PhysicsWorld::Teleport(Rigidbody2D& rb, b2Vec2 position, float angle) {
     auto& in = *rb.impl_;
     if (!in.body || !Finite(position, angle)) return;
@@ -261,8 +270,14 @@ void PhysicsWorld::WritePose(Rigidbody2D& rb, b2Vec2 position, float angle) {
     float deg = angle * kRad2Deg;
     if (p != in.knownPosition) t.SetPosition({p, t.position().z});
     if (deg != in.knownRotation) t.SetRotation(deg);
-    in.knownPosition = t.position().xy();
-    in.knownRotation = t.rotation();
+    if (t.parent()) {
+        // Through the parent's transform the pose may come back rounded.
+        in.knownPosition = t.position().xy();
+        in.knownRotation = t.rotation();
+    } else {
+        in.knownPosition = p;
+        in.knownRotation = deg;
+    }
     in.syncedVersion = t.version();
     // The attached colliders moved with the body: nothing to rebuild for them.
     for (Collider2D* c : in.colliders) c->impl_->syncedVersion = c->transform().version();
@@ -278,6 +293,7 @@ void PhysicsWorld::SortWriteOrder() {
 void PhysicsWorld::WakeAround(b2Body* body) {
     // Every move, edit or refilter of a body comes through here.
     if (body->GetType() != b2_dynamicBody) ++triggerChanges_;
+    if (body->GetType() == b2_staticBody) ++staticChanges_;
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
     for (b2JointEdge* je = body->GetJointList(); je; je = je->next) je->other->SetAwake(true);
     for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
@@ -320,7 +336,7 @@ void PhysicsWorld::Remove(Collider2D& c) {
     if (in.attached) {
         auto& list = in.attached->impl_->colliders;
         list.erase(std::remove(list.begin(), list.end(), &c), list.end());
-        in.attached->impl_->massDirty = true;
+        MarkMassDirty(*in.attached);
         in.attached = nullptr;
     }
     if (in.ownBody) {
@@ -345,12 +361,12 @@ void PhysicsWorld::Reattach(Collider2D& c, Rigidbody2D* rb) {
     if (in.attached) {
         auto& list = in.attached->impl_->colliders;
         list.erase(std::remove(list.begin(), list.end(), &c), list.end());
-        in.attached->impl_->massDirty = true;
+        MarkMassDirty(*in.attached);
     }
     in.attached = rb;
     if (rb) {
         rb->impl_->colliders.push_back(&c);
-        rb->impl_->massDirty = true;
+        MarkMassDirty(*rb);
         if (in.ownBody) {
             world_.DestroyBody(in.ownBody);
             in.ownBody = nullptr;
@@ -368,7 +384,7 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
     in.fixtures.clear();
     ++fixtureGeneration_;
     in.shapes.clear();
-    if (in.attached) in.attached->impl_->massDirty = true;
+    if (in.attached) MarkMassDirty(*in.attached);
     WakeAround(body);
 }
 
@@ -415,7 +431,7 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, b2Body* body) {
         in.fixtures.push_back(body->CreateFixture(&def));
     }
     ++fixtureGeneration_;
-    if (in.attached) in.attached->impl_->massDirty = true;
+    if (in.attached) MarkMassDirty(*in.attached);
     WakeAround(body);
 }
 
@@ -441,7 +457,7 @@ void PhysicsWorld::EditFixtures(Collider2D& c, b2Body* body) {
     body->SetTransform(body->GetPosition(), body->GetAngle());
     // Only a dynamic body's mass follows its shapes (an arm redrawn every
     // step on a kinematic body needs nothing).
-    if (in.attached && body->GetType() == b2_dynamicBody) in.attached->impl_->massDirty = true;
+    if (in.attached && body->GetType() == b2_dynamicBody) MarkMassDirty(*in.attached);
     WakeAround(body);
 }
 
@@ -627,7 +643,7 @@ void PhysicsWorld::SyncJoint(Joint2D& j) {
     if (anchored)
         rebuild = rebuild || anchored->anchor != in.builtAnchor || anchored->connectedAnchor != in.builtConnectedAnchor;
     JointBuilder builder(*this, in, a, b, connected, *own);
-    if (!rebuild && j.Update(builder)) return;
+    if (!rebuild && j.ApplySettings(builder)) return;
     drop();
     in.paramCount = 0;
     builder.joint = nullptr;
@@ -650,10 +666,10 @@ void PhysicsWorld::SyncJoint(Joint2D& j) {
 void JointBuilder::Anchors(AnchoredJoint2D& j, b2Vec2& localA, b2Vec2& localB) {
     localB = ToB2(ObjectToBody(ownRb.transform()).Apply(j.anchor));
     if (j.autoConfigureConnectedAnchor && (!j.configured_ || j.configuredFor_ != connectedRb)) {
-        b2Vec2 world = bodyB->GetWorldPoint(localB);
-        localA = bodyA->GetLocalPoint(world);
+        b2Vec2 worldPoint = bodyB->GetWorldPoint(localB);
+        localA = bodyA->GetLocalPoint(worldPoint);
         j.connectedAnchor =
-            connectedRb ? ObjectToBody(connectedRb->transform()).Inverse().Apply(ToVec2(localA)) : ToVec2(world);
+            connectedRb ? ObjectToBody(connectedRb->transform()).Inverse().Apply(ToVec2(localA)) : ToVec2(worldPoint);
         j.configured_ = true;
         j.configuredFor_ = connectedRb;
         return;
@@ -692,14 +708,24 @@ void PhysicsWorld::Sync() {
     // transform moved or whose attachment may have changed are looked at.
     for (Rigidbody2D* rb : bodies_)
         if (rb->settingsChanged_ || rb->transform().version() != rb->impl_->syncedVersion) SyncBody(*rb);
-    for (Collider2D* c : colliders_) {
-        auto& in = *c->impl_;
-        if (c->settingsChanged_ || in.needsBuild || c->transform().version() != in.syncedVersion ||
-            in.attachGeneration != attachGeneration_ || c->gameObject()->layer() != in.rawLayer)
-            SyncCollider(*c);
+    if (seenAttachGeneration_ != attachGeneration_) {
+        // A body came or went: every collider looks for its body again.
+        seenAttachGeneration_ = attachGeneration_;
+        for (Collider2D* c : colliders_) SyncCollider(*c);
+    } else {
+        for (Collider2D* c : colliders_) {
+            auto& in = *c->impl_;
+            const GameObject& o = *c->gameObject();
+            if (c->settingsChanged_ || in.needsBuild || o.transform().version() != in.syncedVersion ||
+                o.layer() != in.rawLayer)
+                SyncCollider(*c);
+        }
     }
-    for (Rigidbody2D* rb : bodies_)
-        if (rb->impl_->massDirty) ApplyMass(*rb);
+    if (massDirty_) {
+        massDirty_ = false;
+        for (Rigidbody2D* rb : bodies_)
+            if (rb->impl_->massDirty) ApplyMass(*rb);
+    }
     for (Joint2D* j : joints_) {
         auto& in = *j->impl_;
         // A joint also follows its bodies entering or leaving the world, their
@@ -714,14 +740,12 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::Step(float dt) {
     Sync();
     if (writeOrderDirty_) SortWriteOrder();
+    // Only bodies asked to move are given a velocity for the step.
     float invDt = 1.0f / dt;
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : movers_) {
         auto& in = *rb->impl_;
         b2Body* body = in.body;
-        in.prevPosition = body->GetPosition();
-        in.prevAngle = body->GetAngle();
-        in.moving = in.movePending || in.rotatePending;
-        if (!in.moving) continue;
+        in.moving = true;
         in.savedVelocity = body->GetLinearVelocity();
         in.savedAngularVelocity = body->GetAngularVelocity();
         if (body->GetType() == b2_staticBody) continue;  // snapped after the step
@@ -737,27 +761,35 @@ void PhysicsWorld::Step(float dt) {
     const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
     world_.Step(dt, velocityIterations, positionIterations);
 
+    for (Rigidbody2D* rb : movers_) {
+        auto& in = *rb->impl_;
+        b2Body* body = in.body;
+        // A kinematic (or static) body lands exactly on its target, whatever
+        // Box2D's per-step travel limit or rounding did; a dynamic body goes
+        // where the contacts let it.
+        if (body->GetType() != b2_dynamicBody) {
+            b2Vec2 p = in.movePending ? in.moveTarget : body->GetPosition();
+            float a = in.rotatePending ? in.rotateTarget : body->GetAngle();
+            if (p != body->GetPosition() || a != body->GetAngle()) {
+                body->SetTransform(p, a);
+                if (body->GetType() == b2_staticBody) WakeAround(body);
+            }
+        }
+        if (body->GetType() != b2_staticBody) {
+            body->SetLinearVelocity(in.savedVelocity);
+            body->SetAngularVelocity(in.savedAngularVelocity);
+        }
+        in.movePending = in.rotatePending = in.moving = false;
+    }
+    movers_.clear();
+
+    // Every body's pose before the step is the one of the step before (a
+    // teleport or a change of kind in between set both).
     for (Rigidbody2D* rb : writeOrder_) {
         auto& in = *rb->impl_;
         b2Body* body = in.body;
-        if (in.moving) {
-            // A kinematic (or static) body lands exactly on its target, whatever
-            // Box2D's per-step travel limit or rounding did; a dynamic body goes
-            // where the contacts let it.
-            if (body->GetType() != b2_dynamicBody) {
-                b2Vec2 p = in.movePending ? in.moveTarget : body->GetPosition();
-                float a = in.rotatePending ? in.rotateTarget : body->GetAngle();
-                if (p != body->GetPosition() || a != body->GetAngle()) {
-                    body->SetTransform(p, a);
-                    if (body->GetType() == b2_staticBody) WakeAround(body);
-                }
-            }
-            if (body->GetType() != b2_staticBody) {
-                body->SetLinearVelocity(in.savedVelocity);
-                body->SetAngularVelocity(in.savedAngularVelocity);
-            }
-            in.movePending = in.rotatePending = in.moving = false;
-        }
+        in.prevPosition = in.currPosition;
+        in.prevAngle = in.currAngle;
         in.currPosition = body->GetPosition();
         in.currAngle = body->GetAngle();
         bool movedInStep = in.currPosition != in.prevPosition || in.currAngle != in.prevAngle;

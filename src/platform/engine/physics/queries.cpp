@@ -3,7 +3,7 @@
 
 #include <box2d/b2_distance.h>
 
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/physics/physics2d.h"
-#include "platform/engine/physics/physics_world.h"
+#include "platform/engine/physics/internal/physics_world.h"
 #include "platform/engine/physics/setting_fields.h"
 
 namespace engine {
@@ -114,6 +114,7 @@ void Rigidbody2D::MovePosition(Vec2 p) {
         transform().SetPosition({p, transform().position().z});
         return;
     }
+    impl_->world->QueueMove(*this);
     impl_->movePending = true;
     impl_->moveTarget = ToB2(p);
 }
@@ -124,6 +125,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
         transform().SetRotation(degrees);
         return;
     }
+    impl_->world->QueueMove(*this);
     impl_->rotatePending = true;
     impl_->rotateTarget = degrees * kDeg2Rad;
 }

@@ -3,7 +3,7 @@
 // children (down to the next Rigidbody2D) are its shapes.
 #include <memory>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/physics/physics_types.h"
 #include "platform/engine/physics/setting.h"
 

@@ -3,7 +3,7 @@
 // .cpp files that declare component types include this): a setting reads and
 // copies as its value, and both raise the component's change flag.
 #include "platform/engine/physics/setting.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/physics/shapes.h"
+#include "platform/engine/physics/internal/shapes.h"
 
 #include <algorithm>
 #include <cmath>

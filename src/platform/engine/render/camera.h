@@ -3,8 +3,8 @@
 // (normally (0, 0, -10)) and shows orthographicSize world units above and
 // below its centre; the width follows the 9:16 view area. Its rotation and
 // scale are ignored, and so is its depth: moving it along z never zooms.
-#include "platform/engine/math.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/render/screen.h"
 

@@ -1,7 +1,7 @@
 #include "platform/engine/render/drawable.h"
 
-#include "platform/engine/engine.h"
-#include "platform/engine/render/render_device.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/render/internal/render_device.h"
 #include "platform/engine/render/renderer.h"
 
 namespace engine {

@@ -34,8 +34,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/math.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/math.h"
+#include "platform/engine/core/object.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 
 #include "platform/engine/colorable.h"
 #include "platform/engine/render/drawable.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 
 namespace engine {
 

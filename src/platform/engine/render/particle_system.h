@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/engine/render/drawable.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/render/render_device.h"
+#include "platform/engine/render/internal/render_device.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,11 +6,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/engine/input/system_events.h"
+#include "platform/engine/window/system_events.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/render/render_device.h"
-#include "platform/engine/render/window.h"
+#include "platform/engine/render/internal/render_device.h"
+#include "platform/engine/window/window.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)), backend_
     config_.height = std::max(config_.height, 1);
     bool headlessEngine = !Engine::HasCurrent() || Engine::Current().headless();
     if (!headlessEngine) {
-        window_ = Window::Create(config_);
+        window_ = Window::Create({config_.width, config_.height, config_.title, config_.vsync, config_.fullscreen});
         if (window_)
             backend_->device = std::make_unique<RenderDevice>(window_->sdlRenderer());
         else

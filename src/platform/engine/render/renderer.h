@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/render/screen.h"
 

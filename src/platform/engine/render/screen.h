@@ -6,7 +6,7 @@
 // Screen positions are in pixels with the origin at the bottom-left corner
 // and y up (as pointer positions are reported). Target pixels, used inside
 // the renderer, have the origin at the top-left and y down.
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 #include "platform/engine/render/drawable.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/engine/log.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/scene.h"
 #include "platform/engine/templates.h"
 
 namespace engine::templates {

@@ -10,7 +10,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/templates/refusal.h"

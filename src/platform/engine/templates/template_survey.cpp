@@ -7,7 +7,7 @@
 
 #include "platform/engine/json_text.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/core/scene.h"
 #include "platform/engine/templates.h"
 
 namespace engine::templates {

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/button.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/canvas_group.h"
 
 namespace engine::ui {

@@ -3,7 +3,7 @@
 // It shows whether it is pressed or disabled either by tinting its target
 // graphic or by scaling itself; subclasses may replace the click handling
 // (a press animation first) and call Press() when the action should run.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/pointer_events.h"
 #include "platform/engine/ui/ui_event.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/ui/rect.h"
 

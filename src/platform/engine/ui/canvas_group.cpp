@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine::ui {
 

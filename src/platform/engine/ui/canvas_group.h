@@ -4,7 +4,7 @@
 // whether the elements below can be hit by the pointer at all. Groups nest;
 // one with `ignoreParentGroups` starts afresh.
 #include "platform/engine/colorable.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine::ui {
 

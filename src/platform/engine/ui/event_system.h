@@ -19,7 +19,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/core/engine.h"
 #include "platform/engine/ui/pointer_events.h"
 
 namespace engine::ui {

@@ -1,6 +1,6 @@
 #include "platform/engine/ui/graphic.h"
 
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/type_registry.h"
 
 namespace engine::ui {
 

@@ -4,7 +4,7 @@
 // a second colour that the control owning it sets for its pressed or disabled
 // look, so that a control's look never overwrites the colour code gave it.
 #include "platform/engine/colorable.h"
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/ui/rect_transform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What one object of a UI tree carries, found in one pass over its
 // components: the drawing walk and the hit-testing walk both start so.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 
 namespace engine::ui {
 

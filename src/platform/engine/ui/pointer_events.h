@@ -9,8 +9,8 @@
 //   moves    OnBeginDrag, OnDrag (every move), OnEndDrag at the release
 //   release  OnPointerUp to the object that took the press, then
 //            OnPointerClick if the pointer is still over it
-#include "platform/engine/handle.h"
-#include "platform/engine/math.h"
+#include "platform/engine/core/handle.h"
+#include "platform/engine/core/math.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers over the drawing interface's rectangle, which the UI uses for its
 // layout in canvas units (y up).
-#include "platform/engine/math.h"
+#include "platform/engine/core/math.h"
 #include "platform/engine/render/drawable.h"
 
 namespace engine::ui {

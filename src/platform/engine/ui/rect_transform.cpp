@@ -1,7 +1,7 @@
 #include "platform/engine/ui/rect_transform.h"
 
-#include "platform/engine/engine.h"
-#include "platform/engine/type_registry.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/canvas.h"
 
 namespace engine::ui {

@@ -10,7 +10,7 @@
 // transform chain, and scale and rotation stay free for tweens. Code that
 // moves the Transform directly moves the element: the next layout pass adopts
 // the new position into `anchoredPosition`.
-#include "platform/engine/object.h"
+#include "platform/engine/core/object.h"
 #include "platform/engine/ui/rect.h"
 
 namespace engine::ui {

@@ -1,0 +1,129 @@
+#include "platform/engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/engine/core/random_range.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Components go first, while the subsystems they use still exist.
+    scene_.DestroyAll();
+    subsystems_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::SortSubsystems() {
+    ordered_.clear();
+    for (auto& s : subsystems_) ordered_.push_back(s.get());
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](Subsystem* a, Subsystem* b) { return a->order() < b->order(); });
+}
+
+// Subsystems may be added while a phase runs (the tween system installs itself
+// on first use, perhaps from a call-back). Each phase walks the list as it
+// stood when the phase began; a newcomer joins from the next phase.
+template <class F>
+static void ForEachSubsystem(const std::vector<Subsystem*>& list, F&& f) {
+    const std::vector<Subsystem*> phase = list;
+    for (Subsystem* s : phase) f(s);
+}
+
+void Engine::FlushFrameTiming() {
+    if (timingPending_ && timingLog) timingLog->Add(timing_);
+    timingPending_ = false;
+}
+
+void Engine::Frame(float unscaledDt) {
+    FlushFrameTiming();
+    timing_ = {};
+    const double frameStart = SteadySeconds();
+    double physics = 0;
+    ++frameCount;
+    unscaledDeltaTime = unscaledDt;
+    deltaTime = std::min(unscaledDt, kMaximumDeltaTime) * timeScale;
+    unscaledTime += unscaledDt;
+    time += deltaTime;
+
+    ForEachSubsystem(ordered_, [](Subsystem* s) { s->BeginFrame(); });
+
+    accumulator_ += deltaTime;
+    while (accumulator_ >= kFixedDeltaTime - 1e-6f) {
+        inFixedStep = true;
+        scene_.RunPendingStarts();
+        scene_.FixedUpdate();
+        const double stepStart = SteadySeconds();
+        ForEachSubsystem(ordered_, [](Subsystem* s) { s->FixedStep(kFixedDeltaTime); });
+        physics += SteadySeconds() - stepStart;
+        fixedTime += kFixedDeltaTime;
+        accumulator_ -= kFixedDeltaTime;
+        inFixedStep = false;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+    physicsAlpha = accumulator_ / kFixedDeltaTime;
+    ForEachSubsystem(ordered_, [&](Subsystem* s) { s->AfterFixedSteps(physicsAlpha); });
+
+    scene_.RunPendingStarts();
+    scene_.Update();
+    scene_.ResumeRoutines(time, unscaledTime);
+    ForEachSubsystem(ordered_, [&](Subsystem* s) { s->AfterUpdate(deltaTime, unscaledDt); });
+    scene_.LateUpdate();
+    scene_.FlushDestroyed();
+    const double drawStart = SteadySeconds();
+    const double waitedBeforeDrawing = timing_.waiting;
+    ForEachSubsystem(ordered_, [&](Subsystem* s) { s->Render(physicsAlpha); });
+    const double drawEnd = SteadySeconds();
+    const double waitedDrawing = timing_.waiting - waitedBeforeDrawing;
+    ForEachSubsystem(ordered_, [](Subsystem* s) { s->EndFrame(); });
+    // Waits inside a phase (showing the frame, a file read ahead on a worker
+    // thread) count as waiting, not as the phase's work.
+    timing_.drawing = std::max(0.0, drawEnd - drawStart - waitedDrawing);
+    timing_.physics = physics;
+    timing_.end = SteadySeconds();
+    timing_.length = unscaledDt;
+    timing_.logic = std::max(0.0, (timing_.end - frameStart) - (drawEnd - drawStart) - physics -
+                                      (timing_.waiting - waitedDrawing));
+    timingPending_ = true;
+}
+
+bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate()) return true;
+        Frame();
+    }
+    return predicate();
+}
+
+void Engine::RunSeconds(float seconds) {
+    int frames = static_cast<int>(seconds / config_.headlessFrameTime + 0.5f);
+    RunFrames(frames);
+}
+
+int Random::Range(int a, int b) {
+    if (b < a) std::swap(a, b);
+    return random_range::Int(Engine::Current().random(), a, b);
+}
+
+float Random::Range(float a, float b) {
+    if (b < a) std::swap(a, b);
+    return random_range::Between(Engine::Current().random(), a, b);
+}
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#include "platform/engine/core/scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct Scene::PassGuard {
+    explicit PassGuard(Scene* s) : scene(s) { ++scene->passDepth_; }
+    ~PassGuard() { --scene->passDepth_; }
+    Scene* scene;
+};
+
+Scene::~Scene() { DestroyAll(); }
+
+void Scene::DestroyAll() {
+    auto roots = roots_;
+    for (auto& r : roots) DestroyNow(r.get());
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
+    pendingStart_.clear();
+    if (passDepth_ == 0) graveyard_.clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_shared<GameObject>(this, std::move(name));
+    GameObject* raw = obj.get();
+    raw->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    return raw;
+}
+
+void Scene::Register(Component* c) {
+    c->registryIndex_ = static_cast<int>(components_.size());
+    components_.push_back(c);
+    ++liveCount_;
+}
+
+void Scene::Unregister(Component* c) {
+    if (c->registryIndex_ < 0) return;
+    components_[c->registryIndex_] = nullptr;
+    c->registryIndex_ = -1;
+    --liveCount_;
+    needsCompact_ = true;
+}
+
+void Scene::QueueStart(Component* c) {
+    if (c->startQueued_ || c->started_) return;
+    c->startQueued_ = true;
+    pendingStart_.push_back(c);
+}
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || obj->IsDestroyed() || obj->pendingDestroy_) return;
+    obj->pendingDestroy_ = true;
+    destroyQueue_.emplace_back(obj);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->IsDestroyed()) return;
+    destroyComponentQueue_.emplace_back(c);
+}
+
+void Scene::DestroyImmediate(GameObject* obj) {
+    if (obj) DestroyNow(obj);
+}
+void Scene::DestroyImmediate(Component* c) {
+    if (c) DestroyNow(c);
+}
+
+void Scene::DestroyNow(Component* c) {
+    if (c->IsDestroyed()) return;
+    std::shared_ptr<Component> keep;
+    if (GameObject* go = c->gameObject_) {
+        for (auto& p : go->components_)
+            if (p.get() == c) keep = p;
+    }
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+    c->StopAllRoutines();
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    Unregister(c);
+    if (GameObject* go = c->gameObject_) {
+        auto& list = go->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+    }
+    if (keep) graveyard_.push_back(std::move(keep));
+}
+
+void Scene::DestroyNow(GameObject* obj) { DestroySubtree(obj, nullptr); }
+
+void Scene::DestroySubtree(GameObject* obj, GameObject* leavingWith) {
+    if (obj->IsDestroyed()) return;
+    // Keep the object alive until the end of the frame.
+    std::shared_ptr<GameObject> keep;
+    if (!leavingWith) {
+        auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+        for (auto& p : list)
+            if (p.get() == obj) keep = p;
+    }
+
+    // Disable the whole subtree first, then tell every component it is going.
+    obj->pendingDestroy_ = true;
+    if (obj->activeInHierarchy_) {
+        obj->activeSelf_ = false;
+        obj->UpdateActiveInHierarchy(false);
+    }
+    // The children leave this object's list together once they are all gone,
+    // rather than each searching for itself in it: destroying many children
+    // takes time in proportion to their number.
+    auto kids = obj->children_;
+    for (auto& ch : kids) DestroySubtree(ch.get(), obj);
+    auto& list = obj->children_;
+    list.erase(std::remove_if(list.begin(), list.end(), [](auto& p) { return p->IsDestroyed(); }), list.end());
+    for (auto& ch : kids)
+        if (ch->IsDestroyed()) graveyard_.push_back(std::move(ch));
+    auto comps = obj->components_;
+    for (auto& c : comps) DestroyNow(c.get());
+    obj->destroyed_ = true;
+    // Still under the parent that is going too: that parent takes it out of its list.
+    if (leavingWith && obj->parent_ == leavingWith) return;
+
+    auto& from = obj->parent_ ? obj->parent_->children_ : roots_;
+    from.erase(std::remove_if(from.begin(), from.end(), [&](auto& p) { return p.get() == obj; }), from.end());
+    if (keep) graveyard_.push_back(std::move(keep));
+}
+
+void Scene::Clear() {
+    FlushDestroyed();
+    auto roots = roots_;
+    for (auto& r : roots)
+        if (!r->persistent_) DestroyNow(r.get());
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        if (o->name() == name) return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out, stack;
+    for (auto& r : roots_) stack.push_back(r.get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        if (o->tag() == tag) out.push_back(o);
+        for (auto& ch : o->children_) stack.push_back(ch.get());
+    }
+    return out;
+}
+
+void Scene::RunPendingStarts() {
+    PassGuard guard(this);
+    while (!pendingStart_.empty()) {
+        std::vector<Handle<Component>> batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& h : batch)
+            if (Component* c = h.get()) c->startQueued_ = false;
+        for (auto& h : batch) {
+            Component* c = h.get();
+            if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+template <class F>
+void Scene::ForEachCalled(F&& f) {
+    // Components added during the pass wait for the next one; removed ones read as null.
+    PassGuard guard(this);
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enableCalled_) f(c);
+    }
+}
+
+void Scene::FixedUpdate() {
+    ForEachCalled([](Component* c) { c->FixedUpdate(); });
+}
+void Scene::Update() {
+    ForEachCalled([](Component* c) { c->Update(); });
+}
+void Scene::LateUpdate() {
+    ForEachCalled([](Component* c) { c->LateUpdate(); });
+}
+
+void Scene::ResumeRoutines(double time, double unscaledTime) {
+    PassGuard guard(this);
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->hasRoutines() && c->enableCalled_) c->ResumeRoutines(time, unscaledTime);
+    }
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        auto comps = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& h : comps)
+            if (Component* c = h.get()) DestroyNow(c);
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : objs)
+            if (GameObject* o = h.get()) DestroyNow(o);
+    }
+    // Inside a pass the caller may itself be in the graveyard: keep it for now.
+    if (passDepth_ > 0) return;
+    graveyard_.clear();
+    if (needsCompact_) Compact();
+}
+
+void Scene::Compact() {
+    size_t j = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (Component* c = components_[i]) {
+            c->registryIndex_ = static_cast<int>(j);
+            components_[j++] = c;
+        }
+    }
+    components_.resize(j);
+    needsCompact_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// The scene: owns the root objects, keeps the flat list of live components
+// that the loop calls, and carries out deferred destroys at the end of a frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/object.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene() = default;
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // A new object, active, under `parent` (a root when null).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+
+    // Deferred: the object (or component) is gone at the end of the frame.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    // At once, call-backs included.
+    void DestroyImmediate(GameObject* obj);
+    void DestroyImmediate(Component* c);
+
+    // Destroys every root that does not survive scene loads.
+    void Clear();
+    // Destroys everything, survivors included (shut-down).
+    void DestroyAll();
+
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+    // First active object with this name, searched depth-first from the roots.
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> FindWithTag(std::string_view tag) const;
+
+    // An active and enabled component of type T, in creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // The loop's phases, called by the engine.
+    void RunPendingStarts();
+    void FixedUpdate();
+    void Update();
+    void ResumeRoutines(double time, double unscaledTime);
+    void LateUpdate();
+    void FlushDestroyed();
+
+    size_t componentCount() const { return liveCount_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueStart(Component* c);
+    void DestroyNow(GameObject* obj);
+    void DestroyNow(Component* c);
+    // `leavingWith`: the parent destroying all its children at once, which
+    // takes them out of its list together (null for a destroy of its own).
+    void DestroySubtree(GameObject* obj, GameObject* leavingWith);
+    void Compact();
+    template <class F>
+    void ForEachCalled(F&& f);
+
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // slots become null on removal
+    // Handles: a component destroyed while its start waits reads as gone.
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<Component>> destroyComponentQueue_;
+    // Destroyed objects kept alive until the end of the frame, so that a
+    // component destroying itself inside its own call-back stays valid.
+    std::vector<std::shared_ptr<Object>> graveyard_;
+    struct PassGuard;
+    int passDepth_ = 0;  // inside a pass over components_, which must not move
+    size_t liveCount_ = 0;
+    bool needsCompact_ = false;
+};
+
+}  // namespace engine
