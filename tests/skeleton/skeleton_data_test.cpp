@@ -309,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
         ManyCase{"not an object", 19, R"([1, 2])", "animations.a19: expected an object"},
         ManyCase{"number overflow", 0, R"({"duration": 1e999})", "bad JSON:"},
         ManyCase{"unclosed", 19, R"({"bones": {)", "bad JSON:"}),
-    [](const ::testing::TestParamInfo<ManyCase>& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<ManyCase>& p) {
+        std::string name = p.param.what;
         for (char& c : name)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
