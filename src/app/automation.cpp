@@ -1,7 +1,9 @@
 #include "app/automation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "gameplay/game_controller.h"
 #include "platform/engine/core/engine.h"
@@ -16,63 +18,106 @@ void PrintOutcome(const char* what, double t) {
     std::fflush(stdout);
 }
 
+double SteadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-int RunRecordedInput(engine::Engine& e, const Options& o) {
-    // The whole file is checked before the level is played, then played as it
-    // is read again: a script of any length is held one line at a time.
-    std::string error;
-    double lastTime = 0;
-    {
-        InputScriptReader check;
-        if (!check.Open(o.inputFile, error)) {
-            std::fprintf(stderr, "handhold: %s\n", error.c_str());
-            return 2;
-        }
-        InputEvent ev;
-        while (check.Next(ev, error)) lastTime = ev.t;
-        if (!error.empty()) {
-            std::fprintf(stderr, "handhold: %s\n", error.c_str());
-            return 2;
-        }
+FrameStepper::FrameStepper(engine::Engine& engine, bool realTime) : engine_(engine), realTime_(realTime) {}
+
+void FrameStepper::operator()() {
+    engine_.Frame();
+    if (!realTime_) return;
+    // Keep to the schedule, but never try to make up for a slow frame.
+    const double period = 1.0 / 60.0;
+    deadline_ = std::max(deadline_ + period, SteadyNow());
+    std::this_thread::sleep_for(std::chrono::duration<double>(deadline_ - SteadyNow()));
+}
+
+const char* ReplayResult::name() const {
+    switch (kind) {
+        case Kind::Win: return "win";
+        case Kind::Lose: return "lose";
+        default: return "none";
     }
-    InputScriptReader script;
-    if (!script.Open(o.inputFile, error)) {
-        std::fprintf(stderr, "handhold: %s\n", error.c_str());
-        return 2;
-    }
-    engine::Input* input = engine::Input::Get();
+}
+
+bool CheckRecordedInput(const std::string& file, double& lastTime, std::string& error) {
+    InputScriptReader check;
+    if (!check.Open(file, error)) return false;
+    InputEvent ev;
+    lastTime = 0;
+    while (check.Next(ev, error)) lastTime = ev.t;
+    return error.empty();
+}
+
+bool WaitForLevelPlay(FrameStepper& step) {
     // Until the level is loaded there is no level time to play against.
-    e.RunUntil([] { return GameController::Instance && GameController::Instance->IsPlaying; }, 600);
-    GameController* gc = GameController::Instance;
-    if (!gc || !gc->IsPlaying) {
-        std::fprintf(stderr, "handhold: no level could be loaded\n");
-        return 2;
+    auto playing = [] { return GameController::Instance && GameController::Instance->IsPlaying; };
+    for (int i = 0; i < 600 && !playing() && !step.engine().quitRequested; ++i) step();
+    return playing();
+}
+
+ReplayResult PlayRecordedInput(FrameStepper& step, const std::string& file, double limit,
+                               std::optional<long> frameBound) {
+    // Played as it is read: a script of any length is held one line at a time.
+    ReplayResult result;
+    InputScriptReader script;
+    if (!script.Open(file, result.error)) {
+        result.kind = ReplayResult::Kind::Fault;
+        return result;
     }
-    double limit = o.seconds ? *o.seconds : lastTime + 10.0;
+    engine::Engine& e = step.engine();
+    engine::Input* input = engine::Input::Get();
+    GameController* gc = GameController::Instance;
     InputEvent pending;
-    bool hasPending = script.Next(pending, error);
+    bool hasPending = script.Next(pending, result.error);
     while (true) {
         double t = gc->levelTime();
         if (gc->lastOutcome != GameController::Outcome::None) {
-            PrintOutcome(gc->lastOutcome == GameController::Outcome::Win ? "win" : "lose", gc->lastOutcomeTime);
-            return 0;
+            result.kind = gc->lastOutcome == GameController::Outcome::Win ? ReplayResult::Kind::Win
+                                                                          : ReplayResult::Kind::Lose;
+            result.time = gc->lastOutcomeTime;
+            return result;
         }
-        if (t >= limit - 1e-4 || (o.frames && static_cast<long>(e.frameCount) >= *o.frames)) {
-            PrintOutcome("none", t);
-            return 0;
+        if (t >= limit - 1e-4 || (frameBound && static_cast<long>(e.frameCount) >= *frameBound) || e.quitRequested) {
+            result.time = t;
+            return result;
         }
         // Everything due by now is seen during the next frame, in order.
         while (hasPending && pending.t <= t + 1e-6) {
             if (input) input->InjectPointerAtWorld(PointerTypeOf(pending.kind), pending.position);
-            hasPending = script.Next(pending, error);
+            hasPending = script.Next(pending, result.error);
         }
-        if (!error.empty()) {  // the file changed since it was checked
-            std::fprintf(stderr, "handhold: %s\n", error.c_str());
-            return 2;
+        if (!result.error.empty()) {  // the file changed since it was checked
+            result.kind = ReplayResult::Kind::Fault;
+            return result;
         }
-        e.Frame();
+        step();
     }
+}
+
+int RunRecordedInput(engine::Engine& e, const Options& o) {
+    // The whole file is checked before the level is played.
+    std::string error;
+    double lastTime = 0;
+    if (!CheckRecordedInput(o.inputFile, lastTime, error)) {
+        std::fprintf(stderr, "handhold: %s\n", error.c_str());
+        return 2;
+    }
+    FrameStepper step(e, false);
+    if (!WaitForLevelPlay(step)) {
+        std::fprintf(stderr, "handhold: no level could be loaded\n");
+        return 2;
+    }
+    ReplayResult r = PlayRecordedInput(step, o.inputFile, o.seconds ? *o.seconds : lastTime + 10.0, o.frames);
+    if (r.kind == ReplayResult::Kind::Fault) {
+        std::fprintf(stderr, "handhold: %s\n", r.error.c_str());
+        return 2;
+    }
+    PrintOutcome(r.name(), r.time);
+    return 0;
 }
 
 bool InputRecorder::Open(const std::string& file) {

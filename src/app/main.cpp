@@ -4,6 +4,7 @@
 #include "app/automation.h"
 #include "app/demo_skeleton.h"
 #include "app/options.h"
+#include "app/playthrough.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_file.h"
 #include "platform/engine/core/engine.h"
@@ -66,8 +67,15 @@ int main(int argc, char** argv) {
     }
     // Recorded runs print their log for the bug report.
     if (!o.inputFile.empty()) engine::log::ConsoleToStdout(true);
+    // A play-through prints a line a level; its log stays in the data folder.
+    if (!o.playthroughDir.empty()) engine::log::ConsoleMinimum(engine::log::Level::Warning);
     std::string error;
-    if (!OpenGameData(setup, &error)) {
+    PlaythroughPlan playthrough;
+    if (!o.playthroughDir.empty() && !PreparePlaythrough(o, playthrough, setup.dataDir, error)) {
+        std::fprintf(stderr, "handhold: %s\n", error.c_str());
+        return 2;
+    }
+    if (!OpenGameData(setup, &error) || (!o.playthroughDir.empty() && !PlaythroughStoreIsFresh(error))) {
         std::fprintf(stderr, "handhold: %s\n", error.c_str());
         return 2;
     }
@@ -89,6 +97,8 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!o.inputFile.empty()) {
         code = RunRecordedInput(e, o);
+    } else if (!o.playthroughDir.empty()) {
+        code = RunPlaythrough(e, o, playthrough);
     } else if (o.headless) {
         e.RunFrames(static_cast<int>(FrameBound(o, kDefaultHeadlessSeconds)));
     } else {

@@ -40,6 +40,9 @@ const char* UsageText() {
            "                      else the N of a name level_N.json, else level 1)\n"
            "  --input FILE        play the recorded input FILE (one JSON object a line)\n"
            "  --record FILE       record the player's input to FILE\n"
+           "  --playthrough DIR   play the game through from a fresh start, winning each level N\n"
+           "                      with the recorded input DIR/level_N.jsonl and pressing the win\n"
+           "                      popup's next button, to the end of the game\n"
            "  --screenshot FILE   save the last frame as a PNG picture\n"
            "  --remote-config URL read the remote configuration from URL (http, https or a file)\n"
            "  --demo              show the engine's demo scene\n"
@@ -108,6 +111,13 @@ ParseResult ParseOptions(int argc, char** argv) {
         } else if (a == "--record") {
             if (!value(v)) return r;
             o.recordFile = v;
+        } else if (a == "--playthrough") {
+            if (!value(v)) return r;
+            if (!*v) {
+                r.error = "--playthrough needs a folder";
+                return r;
+            }
+            o.playthroughDir = v;
         } else if (a == "--remote-config") {
             if (!value(v)) return r;
             if (!*v) {
@@ -125,5 +135,16 @@ ParseResult ParseOptions(int argc, char** argv) {
         if (!r.error.empty()) return r;
     }
     if (!o.inputFile.empty()) o.headless = true;
+    if (!o.playthroughDir.empty()) {
+        // It starts where a new player starts and plays every level in turn.
+        const char* clash = o.level            ? "--level"
+                            : !o.levelFile.empty()  ? "--level-file"
+                            : !o.inputFile.empty()  ? "--input"
+                            : !o.recordFile.empty() ? "--record"
+                            : o.frames              ? "--frames"
+                            : o.demo                ? "--demo"
+                                                    : nullptr;
+        if (clash) r.error = std::string("--playthrough plays every level from level 1: it does not go with ") + clash;
+    }
     return r;
 }

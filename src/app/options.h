@@ -12,6 +12,7 @@ struct Options {
     std::string levelFile;          // play the level template in this file
     std::string inputFile;          // play recorded input (headless)
     std::string recordFile;         // record the player's input (window)
+    std::string playthroughDir;     // play every level from level 1 with the inputs in this folder
     std::string screenshot;         // save the last frame as PNG
     std::string remoteConfig;       // read the remote configuration from this address
     bool demo = false;              // show the engine demo scene instead of the game

@@ -123,6 +123,9 @@ void GameController::LoadDataLevel(bool sendevent) {
     IsPlaying = true;
     lastOutcome = Outcome::None;
     loadedAt_ = engine::Time::time();
+    // The physics steps fall at the same moments of every level play, so that
+    // a level plays the same however it was reached (a recorded run replays).
+    engine::Engine::Current().RestartFixedSteps();
     engine::log::Info("level {} loaded", GameManager::CurrentLevel);
     if (sendevent) Bridge::Instance()->SendEventLoadLevel(GameManager::CurrentLevel);
 }

@@ -71,6 +71,28 @@ TEST_F(Coins, LeavingBeforeTheyLandStillPays) {
     EXPECT_EQ(Flying(), 0);
 }
 
+// A player who leaves the popup as soon as its buttons are there, while
+// the coins' banner is still up, does not find it standing over the next level.
+class BannerOnLeaving : public Coins, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BannerOnLeaving, GoesWithThePopup) {
+    Boot(2);
+    gc()->OnEndGame(true);
+    ASSERT_TRUE(RunUntil([&] { return PopupOpen(); }, 1.5f));
+    RunSeconds(1.3f);  // the buttons have grown; the banner is still up
+    engine::ui::Text* banner = Notify::instance->txtMessage.get();
+    ASSERT_TRUE(banner->gameObject()->activeSelf());
+    std::string leave = GetParam();
+    if (leave == "next") gc()->popupWin->OnNext();
+    if (leave == "replay") gc()->popupWin->OnReplay();
+    if (leave == "levels") gc()->popupWin->OnSelectLevel();
+    RunSeconds(3);
+    EXPECT_FALSE(banner->gameObject()->activeSelf()) << "left by " << leave;
+    EXPECT_EQ(GameManager::Coin, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, BannerOnLeaving, ::testing::Values("next", "replay", "levels"));
+
 TEST_F(Coins, CoinsBuyAHintWithoutAVideo) {
     Boot(2);
     GameManager::ChangeCoin(40);

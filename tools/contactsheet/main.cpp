@@ -4,6 +4,8 @@
 //   contactsheet OUTPUT.png [--assets DIR]
 //   contactsheet OUTPUT.png --strip SKELETON ANIMATION
 //   contactsheet OUTPUT.png --traps      (the traps page, traps_sheet.cpp)
+//   contactsheet OUTPUT.png --levels     (every level at its start, twenty a
+//                                         page: OUTPUT-1.png ..., levels_sheet.cpp)
 // Left to right, top to bottom: the day and night scenes; every picture
 // under assets/ but the backgrounds, at its own size; the head expressions
 // in the order of the head skeleton; the win poses, then the lose poses.
@@ -22,6 +24,7 @@
 #include "platform/engine/resources.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "features_section.h"
+#include "levels_sheet.h"
 #include "pickups.h"
 #include "traps_sheet.h"
 
@@ -130,8 +133,11 @@ int main(int argc, char** argv) {
     }
     std::string assets = HANDHOLD_SOURCE_ASSETS, stripFile, stripAnimation;
     bool traps = false;
-    for (int i = 2; i < argc; ++i)
+    for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) == "--traps") traps = true;
+        // Each level is drawn by a game of its own, not in this sheet's scene.
+        if (std::string(argv[i]) == "--levels") return contactsheet::WriteLevelPages(argv[1]);
+    }
     for (int i = 2; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--assets") assets = argv[i + 1];
         if (std::string(argv[i]) == "--strip" && i + 2 < argc) {

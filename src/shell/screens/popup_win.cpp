@@ -173,4 +173,6 @@ void PopupWin::FlyCoins() {
 
 void PopupWin::LandCoins() {
     for (auto* m : gameObject()->GetComponentsInChildren<MoneyEffect>(true)) m->Arrive();
+    // Their "+15 coins!" goes with them, not on into the next level.
+    if (Notify* n = Notify::instance) n->Hide();
 }

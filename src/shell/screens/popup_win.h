@@ -32,7 +32,8 @@ public:
     void OnSelectLevel();
     // Sends the first win's coins on their way (each pays as it lands).
     void FlyCoins();
-    // Lands every coin still flying at once: a coin given is never lost.
+    // Lands every coin still flying at once (a coin given is never lost) and
+    // takes their banner away.
     void LandCoins();
 
 private:

@@ -21,6 +21,13 @@ void Notify::Show(const std::string& mess, float time, std::function<void()> cal
     Run(mess, time, 0.3f, std::move(callback));
 }
 
+void Notify::Hide() {
+    engine::ui::Text* label = txtMessage.get();
+    if (!label) return;
+    tween::Kill(label->gameObject());
+    label->gameObject()->SetActive(false);
+}
+
 void Notify::Run(const std::string& mess, float grow, float wait, std::function<void()> callback) {
     engine::ui::Text* label = txtMessage.get();
     if (!label) return;

@@ -20,6 +20,9 @@ public:
     void Show(const std::string& mess, std::function<void()> callback = {});
     // Grow and shrink of `time` each, 0.3 s wait.
     void Show(const std::string& mess, float time, std::function<void()> callback = {});
+    // Takes the banner away at once: a level loaded meanwhile kills every
+    // tween, its shrink among them, and would leave it standing.
+    void Hide();
 
 private:
     void Run(const std::string& mess, float grow, float wait, std::function<void()> callback);

@@ -62,6 +62,11 @@ void Engine::Frame(float unscaledDt) {
     unscaledTime += unscaledDt;
     time += deltaTime;
 
+    // What was made since the last frame (a level loaded by a button's tween)
+    // starts before the frame's input reaches it, so that a touch in a new
+    // level's first frame is taken as it is in a level loaded at start-up.
+    fixedStepsDone_ = false;
+    scene_.RunPendingStarts();
     ForEachSubsystem(ordered_, [](Subsystem* s) { s->BeginFrame(); });
 
     accumulator_ += deltaTime;
@@ -77,6 +82,7 @@ void Engine::Frame(float unscaledDt) {
         inFixedStep = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
+    fixedStepsDone_ = true;
     physicsAlpha = accumulator_ / kFixedDeltaTime;
     ForEachSubsystem(ordered_, [&](Subsystem* s) { s->AfterFixedSteps(physicsAlpha); });
 

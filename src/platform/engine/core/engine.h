@@ -103,6 +103,12 @@ public:
     // never starts a spiral of ever longer catch-up steps.
     static constexpr float kMaximumDeltaTime = 0.1f;
 
+    // Counts the fixed steps afresh from the start of the current frame, as
+    // on the first frame of the engine: whatever ran before, the steps then
+    // fall at the same moments after it (a level play starts at the same
+    // physics phase however it was reached).
+    void RestartFixedSteps() { accumulator_ = fixedStepsDone_ ? deltaTime : 0; }
+
     std::mt19937_64& random() { return random_; }
     void SeedRandom(uint64_t seed) { random_.seed(seed); }
 
@@ -124,6 +130,7 @@ private:
     std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
     std::vector<Subsystem*> ordered_;
     float accumulator_ = 0;
+    bool fixedStepsDone_ = false;  // this frame's fixed steps have run
     std::mt19937_64 random_;
     Engine* previous_ = nullptr;
     FrameTiming timing_;
