@@ -5,16 +5,28 @@
 //   started (goal 100 ms), the whole `--headless --frames 1` run (goal
 //   150 ms) and, when a display is there (DISPLAY), the first frame in a
 //   window (goal 250 ms);
-// - every level with recorded input (tests/fixtures/inputs): its headless
-//   speed in times real time (goal at least 1,000) and the percentiles of its
-//   frames' main-thread work, with the frames over 16.7 ms (goal none).
+// - every level with recorded input (tests/fixtures/inputs), each replayed
+//   in a new process on an empty data folder ("cold": nothing read yet, no
+//   cache warm): its headless speed, the minimum and median over the runs,
+//   and its worst frame.
 //
-// - the same recordings replayed in this process on a fresh game each, after
-//   one replay has warmed the process-wide caches (skeletons, sounds,
-//   templates), as the level solver replays them: game time over the
-//   main-thread time of the frames, from the level's load to its outcome.
+// The speed is game time over wall time, both counted over the frames of the
+// run: from the start of the first frame (in which the main scene opens the
+// level) to the end of the frame that decides the outcome. The wall time is
+// everything the main thread spends in those frames, its work and its
+// waiting for a worker thread (a file read ahead that is not ready yet) alike.
+// What comes before the first frame (loading the program, opening SDL, the
+// store and the main scene) and after the outcome (closing down) is the
+// start-up figure's. Goal: at least 1,000 times real time for every level.
 //
-// Each figure is the median of several runs. `bench_game [runs]`.
+// A frame's work is its main-thread time (logic, physics, drawing; waiting
+// apart). Goal: no frame over 16.7 ms in any recording.
+//
+// Last, the same recordings replayed in this process on a fresh game each,
+// after one replay has warmed the process-wide caches (skeletons, sounds,
+// templates), as the level solver replays them.
+//
+// `bench_game [runs]` (5 by default).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,7 +64,7 @@ struct Run {
 
 // The number `field` (0 first) among the numbers of the first line starting with `prefix`.
 double Run::Figure(const std::string& prefix, int field) const {
-    size_t at = output.rfind("\n" + prefix);
+    size_t at = output.find("\n" + prefix);
     if (at == std::string::npos) {
         if (output.rfind(prefix, 0) != 0) return -1;
         at = 0;
@@ -150,13 +162,20 @@ void StartUp(int runs, bool window) {
         first.push_back((end - r.spawnedAt) * 1e3);
         whole.push_back((r.endedAt - r.spawnedAt) * 1e3);
     }
+    // Medians, and the best run in brackets.
+    double firstBest = *std::min_element(first.begin(), first.end());
+    double wholeBest = *std::min_element(whole.begin(), whole.end());
     if (window)
-        std::printf("start-up in a window: first frame %.1f ms (goal 250), whole --frames 1 run %.1f ms\n",
-                    Median(first), Median(whole));
+        std::printf("start-up in a window: first frame %.1f ms [%.1f] (goal 250), whole --frames 1 run %.1f ms [%.1f]\n",
+                    Median(first), firstBest, Median(whole), wholeBest);
     else
-        std::printf("start-up headless: first frame %.1f ms (goal 100), whole --frames 1 run %.1f ms (goal 150)\n",
-                    Median(first), Median(whole));
+        std::printf("start-up headless: first frame %.1f ms [%.1f] (goal 100), whole --frames 1 run %.1f ms [%.1f] "
+                    "(goal 150)\n",
+                    Median(first), firstBest, Median(whole), wholeBest);
 }
+
+double Min(const std::vector<double>& v) { return v.empty() ? -1 : *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return v.empty() ? -1 : *std::max_element(v.begin(), v.end()); }
 
 void Levels(int runs) {
     std::map<int, std::vector<std::string>> recordings;
@@ -165,14 +184,17 @@ void Levels(int runs) {
         if (std::sscanf(entry.path().filename().c_str(), "level_%d_", &level) == 1)
             recordings[level].push_back(entry.path().string());
     }
-    std::printf("\n%-22s %9s %9s %9s %9s %9s %6s\n", "recording", "game s", "x real", "p50 ms", "p99 ms", "max ms",
-                ">16.7");
-    double slowest = 1e30;
+    std::printf("\ncold, a process per run: speed = game time / wall time of the frames\n");
+    std::printf("%-18s %7s %8s %8s %8s %8s %9s %6s\n", "recording", "game s", "min x", "median x", "wait ms",
+                "p99 ms", "worst ms", ">16.7");
+    std::string slowestName, worstFrameName;
+    double slowest = 1e30, worstFrame = 0, worstFrameAt = 0;
     size_t over = 0;
     for (auto& [level, files] : recordings) {
         std::sort(files.begin(), files.end());
         for (const std::string& file : files) {
-            std::vector<double> game, speed, p50, p99, worst, spikes;
+            std::vector<double> game, speed, waiting, p99, worst, spikes;
+            double worstAt = 0;
             for (int i = 0; i < runs; ++i) {
                 TempFolder data;
                 Run r = Spawn({"--headless", "--level", std::to_string(level), "--input", file, "--stats",
@@ -183,25 +205,31 @@ void Levels(int runs) {
                     return;
                 }
                 game.push_back(r.Figure("run:", 0));
-                speed.push_back(r.Figure("run:", 2));
-                p50.push_back(r.Figure("  work", 0));
+                waiting.push_back(r.Figure("run:", 2));
+                speed.push_back(r.Figure("run:", 3));
                 p99.push_back(r.Figure("  work", 2));
-                worst.push_back(r.Figure("  work", 3));
+                double w = r.Figure("  work", 3);
+                if (w > Max(worst)) worstAt = r.Figure("slow frame", 1);
+                worst.push_back(w);
                 spikes.push_back(r.Figure("frames over", 1));
             }
             std::string name = fs::path(file).stem().string();
-            std::printf("%-22s %9.2f %9.0f %9.3f %9.3f %9.3f %6.0f\n", name.c_str(), Median(game), Median(speed),
-                        Median(p50), Median(p99), Median(worst), Median(spikes));
-            slowest = std::min(slowest, Median(speed));
-            over += static_cast<size_t>(Median(spikes));
+            std::printf("%-18s %7.2f %8.0f %8.0f %8.2f %8.3f %9.3f %6.0f\n", name.c_str(), Median(game), Min(speed),
+                        Median(speed), Median(waiting), Median(p99), Max(worst), Max(spikes));
+            std::fflush(stdout);
+            if (Median(speed) < slowest) slowest = Median(speed), slowestName = name;
+            if (Max(worst) > worstFrame) worstFrame = Max(worst), worstFrameName = name, worstFrameAt = worstAt;
+            over += static_cast<size_t>(Max(spikes));
         }
     }
-    std::printf("slowest recording %.0f times real time (goal at least 1000); frames over 16.7 ms: %zu (goal 0)\n",
-                slowest, over);
+    std::printf("slowest recording %s: median %.0f times real time (goal at least 1000)\n", slowestName.c_str(),
+                slowest);
+    std::printf("worst frame %.3f ms of work, in %s at %.2f s; frames over 16.7 ms in all runs: %zu (goal 0)\n",
+                worstFrame, worstFrameName.c_str(), worstFrameAt, over);
 }
 
 // One replay of `script` on level `level` in this process: game seconds and
-// the main-thread seconds of every frame from the level's load to its outcome.
+// the wall time of every frame from the level's load to its outcome.
 struct Replay {
     double game = 0, work = 0;
     std::string outcome;
@@ -241,7 +269,7 @@ Replay PlayInProcess(int level, const InputScript& script) {
         e.FlushFrameTiming();
         for (const auto& f : timings.frames()) {
             out.game += f.length;
-            out.work += f.work();
+            out.work += f.work() + f.waiting;
         }
         out.outcome = gc->lastOutcome == GameController::Outcome::Win    ? "win"
                       : gc->lastOutcome == GameController::Outcome::Lose ? "lose"

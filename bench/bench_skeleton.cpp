@@ -1,12 +1,15 @@
 // Cost of animating one skeleton per frame: advance the tracks, pose the
 // bones and slots, compose the world transforms (and, separately, place the
 // attachments for drawing). A character of 20 bones is typical of the game.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <spdlog/fmt/fmt.h>
 
+#include "platform/engine/json_text.h"
 #include "platform/skeleton/animation_state.h"
 
 namespace {
@@ -82,5 +85,36 @@ void BM_SkeletonPlaceAttachments(benchmark::State& st) {
     st.counters["attachments"] = static_cast<double>(placed.size());
 }
 BENCHMARK(BM_SkeletonPlaceAttachments);
+
+// The largest file the game reads: the pose skeleton with every level's win
+// and lose animations, read while a level loads.
+std::string PoseSkeletonText() {
+    std::ifstream in(std::string(HANDHOLD_TEST_FIXTURES) + "/../../assets/Skeletons/pose.json", std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void BM_ReadPoseSkeleton(benchmark::State& st) {
+    const std::string text = PoseSkeletonText();
+    for (auto _ : st) {
+        auto data = skeleton::ParseSkeletonData(text, "pose");
+        if (!data) st.SkipWithError("the pose skeleton did not read");
+        benchmark::DoNotOptimize(data.get());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadPoseSkeleton)->Unit(benchmark::kMillisecond);
+
+// Of which the JSON text alone.
+void BM_ParsePoseSkeletonJson(benchmark::State& st) {
+    const std::string text = PoseSkeletonText();
+    for (auto _ : st) {
+        auto json = engine::json::Parse(text, nullptr, true);
+        benchmark::DoNotOptimize(json.has_value());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * text.size()));
+}
+BENCHMARK(BM_ParsePoseSkeletonJson)->Unit(benchmark::kMillisecond);
 
 }  // namespace

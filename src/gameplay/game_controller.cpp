@@ -143,6 +143,15 @@ void GameController::Preload(Level& lv) {
         for (const std::string& name :
              {std::string("sfx_win_sound"), std::string("sfx_win_pop_up"), Level::GetSoundWin(n), Level::GetSoundLose(n)})
             sounds->PreloadSoundEffect(name);
+        // And the effects of play itself, each decoded once per run on a
+        // worker thread: the first touch of a trap, a fall or a pickup then
+        // decodes nothing in its frame.
+        for (const char* name : {"sfx_nam_vao_o_tron_hinh_ban_tay", "sfx_tay_co_gian", "sfx_keo_tay_dau_2",
+                                 "sfx_dau_khi_cham_gai_1", "sfx_dau_khi_cham_gai_2", "sfx_roi_xuong_dich",
+                                 "sfx_fail_sound", "sfx_khi_win_1", "sfx_khi_win_2", "sfx_khi_win_3", "sfx_eat_item",
+                                 "sfx_bomb", "sfx_cong_tac", "sfx_win", "sfx_coins_land"})
+            sounds->PreloadSoundEffect(name);
+        PreloadTrapSounds(lv);
     }
 }
 

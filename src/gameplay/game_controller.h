@@ -65,6 +65,8 @@ public:
     void LoadDataLevel(bool sendevent);
     // Reads what the level's end will need while the level loads.
     void Preload(Level& lv);
+    // The sounds of the level's catchers (trap_handler.cpp knows them).
+    void PreloadTrapSounds(Level& lv);
     void Refesh();
     void OnReplay();
     void OnNextLevel();

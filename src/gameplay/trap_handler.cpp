@@ -59,6 +59,14 @@ Catch CatchOf(TrapType type) {
 
 }  // namespace
 
+void GameController::PreloadTrapSounds(Level& lv) {
+    SoundManager* sounds = SoundManager::Instance();
+    if (!sounds) return;
+    for (auto& t : lv.traps)
+        if (Trap* trap = t.get())
+            if (const char* sound = CatchOf(trap->trapType).sound) sounds->PreloadSoundEffect(sound);
+}
+
 void GameController::DoActionTrap(bool isActiveFeture) {
     Level* lv = level.get();
     if (lv) lv->HideAllNode();

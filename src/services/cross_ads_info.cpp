@@ -13,7 +13,9 @@ std::string CrossAdsInfo::ToJson() const {
     j["videoUrl"] = videoUrl;
     j["gameUrl"] = gameUrl;
     j["gameName"] = gameName;
-    return j.dump();
+    // The list is any text: bytes that are not UTF-8 are stored as U+FFFD
+    // rather than refused, so that the entry (its id above all) is kept.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::shared_ptr<CrossAdsInfo> CrossAdsInfo::FromJson(const std::string& text) {

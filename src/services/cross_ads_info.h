@@ -18,7 +18,8 @@ public:
     std::string gameUrl;
     std::string gameName;
 
-    // {"id":3,"videoUrl":"...","gameUrl":"...","gameName":"..."} (compact, in that order).
+    // {"id":3,"videoUrl":"...","gameUrl":"...","gameName":"..."} (compact, in
+    // that order); a byte that is not UTF-8 is written as U+FFFD.
     std::string ToJson() const;
     // Nothing when `text` is not such an object.
     static std::shared_ptr<CrossAdsInfo> FromJson(const std::string& text);

@@ -286,12 +286,12 @@ namespace {
 
 TEST_F(Rules, ALevelWithoutATemplateLeadsToTheLevelList) {
     Boot(1);
-    GameManager::Instance()->ChangeLevel(79);  // no such template here
+    GameManager::Instance()->ChangeLevel(81);  // past the last level: no such template
     gc()->OnReplay();
     Frame();
     EXPECT_FALSE(gc()->IsPlaying);
     EXPECT_EQ(ViewController::Instance->viewState, ViewState::SelectLevel);
-    EXPECT_TRUE(log.Contains("level 79 cannot be played"));
+    EXPECT_TRUE(log.Contains("level 81 cannot be played"));
     EXPECT_TRUE(ToastUtil::currentClone);
 }
 

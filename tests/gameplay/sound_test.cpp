@@ -16,10 +16,16 @@ protected:
     SoundManager* sound() { return SoundManager::Instance(); }
     engine::AudioSource* music() { return sound()->backgroundSound.get(); }
     engine::AudioSource* effects() { return sound()->audioSource.get(); }
+    // Boots with every track decoded, so that the music starts on a known frame.
+    void BootWithMusic(int lv) {
+        Boot(lv);
+        sound()->WaitForMusic();
+        Frame();
+    }
 };
 
 TEST_F(Sound, TheGameOpensOnThePlayViewWithItsMusic) {
-    Boot(1);
+    BootWithMusic(1);
     EXPECT_EQ(ViewController::Instance->viewState, ViewState::GamePlay);
     ASSERT_NE(music()->clip, nullptr);
     EXPECT_EQ(music()->clip->name(), "Sounds/music_play");
@@ -48,7 +54,7 @@ TEST_F(Sound, SoundOffPlaysNoEffectAndOnIsImmediate) {
 TEST_F(Sound, MusicOffAtStartThenFadedUp) {
     engine::SettingsStore::Open((dir.path() / "settings.db").string());
     LocalStore::SetMusicEnable(false);
-    Boot(1);
+    BootWithMusic(1);
     RunSeconds(0.1f);
     EXPECT_FLOAT_EQ(music()->volume, 0);
     EXPECT_TRUE(music()->isPlaying()) << "the clip plays silently";
@@ -61,7 +67,7 @@ TEST_F(Sound, MusicOffAtStartThenFadedUp) {
 }
 
 TEST_F(Sound, ChangingViewCrossFadesThroughSilence) {
-    Boot(1);
+    BootWithMusic(1);
     RunSeconds(0.1f);
     ViewController::Instance->ShowLevel();
     RunSeconds(0.5f);
@@ -75,7 +81,7 @@ TEST_F(Sound, ChangingViewCrossFadesThroughSilence) {
 }
 
 TEST_F(Sound, ControlBgmDipsTheMusicForThreeSeconds) {
-    Boot(1);
+    BootWithMusic(1);
     RunSeconds(0.1f);
     sound()->ControlBGM();
     RunSeconds(1.05f);
@@ -117,6 +123,139 @@ TEST_F(Sound, MinimisingTheWindowStopsTheSound) {
     EXPECT_TRUE(engine::Audio::Current()->allPaused());
     engine::SetAppPaused(false);
     EXPECT_FALSE(engine::Audio::Current()->allPaused());
+}
+
+}  // namespace
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "shell/audio/clip_loader.h"
+#include "shell/core/resources_cache.h"
+
+namespace {
+
+// Music whose decoding the test lets finish, one track at a time.
+class HeldMusic : public Sound {
+protected:
+    void SetUp() override {
+        saved_ = ClipLoader::decoder();
+        ClipLoader::decoder() = [this](const std::string& path, std::string* whyNot) {
+            // Only the music is held; the voices decode as usual.
+            if (path.rfind("Sounds/music_", 0) == 0) {
+                std::unique_lock lock(mutex_);
+                released_.wait(lock, [&] { return open_.count(path) > 0; });
+            }
+            return engine::AudioClip::Load(path, whyNot);
+        };
+    }
+    void TearDown() override {
+        Release("Sounds/music_play");
+        Release("Sounds/music_menu");
+        Release("Sounds/music_level_select");
+        Sound::TearDown();
+        ClipLoader::decoder() = saved_;
+    }
+    void Release(const std::string& path) {
+        {
+            std::lock_guard lock(mutex_);
+            open_.insert(path);
+        }
+        released_.notify_all();
+    }
+    // Lets `path` decode, waits for it, and runs the frame that takes it.
+    void FinishDecoding(const std::string& path) {
+        Release(path);
+        sound()->WaitForMusic(path);
+        Frame();
+    }
+
+    ClipLoader::Decoder saved_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    std::set<std::string> open_;
+};
+
+TEST_F(HeldMusic, MusicAskedForWhileDecodingStartsOnceItIs) {
+    if (ResourcesCache::Holds("Sounds/music_play")) GTEST_SKIP() << "decoded by an earlier test in this process";
+    Boot(1);
+    RunSeconds(0.5f);
+    EXPECT_EQ(sound()->musicDecoding(), "Sounds/music_play");
+    EXPECT_FALSE(music()->isPlaying()) << "nothing plays before the track is ready";
+    EXPECT_TRUE(gc()->IsPlaying) << "the level does not wait for its music";
+    FinishDecoding("Sounds/music_play");
+    ASSERT_NE(music()->clip, nullptr);
+    EXPECT_EQ(music()->clip->name(), "Sounds/music_play");
+    EXPECT_TRUE(music()->isPlaying());
+    EXPECT_TRUE(music()->loop);
+    EXPECT_EQ(sound()->musicDecoding(), "");
+}
+
+TEST_F(HeldMusic, MusicChangedWhileDecodingPlaysOnlyTheLastAsked) {
+    if (ResourcesCache::Holds("Sounds/music_play") || ResourcesCache::Holds("Sounds/music_level_select"))
+        GTEST_SKIP() << "decoded by an earlier test in this process";
+    Boot(1);
+    ViewController::Instance->ShowLevel();
+    EXPECT_EQ(sound()->musicDecoding(), "Sounds/music_level_select");
+    FinishDecoding("Sounds/music_play");
+    RunSeconds(0.2f);
+    EXPECT_FALSE(music()->isPlaying()) << "the play music, no longer wanted, never starts";
+    Release("Sounds/music_menu");  // the tracks decode in turn: the menu's comes before
+    FinishDecoding("Sounds/music_level_select");
+    ASSERT_NE(music()->clip, nullptr);
+    EXPECT_EQ(music()->clip->name(), "Sounds/music_level_select");
+    EXPECT_TRUE(music()->isPlaying());
+    // Back to a track decoded meanwhile: it plays at once, after the fade.
+    ViewController::Instance->ShowGamePlay();
+    RunSeconds(1.1f);
+    EXPECT_EQ(music()->clip->name(), "Sounds/music_play");
+    EXPECT_TRUE(music()->isPlaying());
+}
+
+// Each test of this file runs in a process of its own (ctest), whose resource cache starts empty.
+TEST_F(Sound, AMissingTrackIsReportedOnceAndPlaysNothing) {
+    BootWithMusic(1);
+    for (bool inBackground : {true, false}) {
+        std::string path = inBackground ? "Sounds/music_gone_early" : "Sounds/music_gone";
+        if (inBackground) {
+            ClipLoader loader;
+            loader.Start(path);
+            loader.WaitAll();
+            EXPECT_EQ(loader.TryTake(path).value_or(nullptr), nullptr);
+        }
+        sound()->listMusicMainMenu = {path};
+        ViewController::Instance->ShowMain();
+        RunSeconds(1.1f);
+        ViewController::Instance->ShowGamePlay();
+        RunSeconds(1.1f);
+        ViewController::Instance->ShowMain();
+        RunSeconds(1.1f);
+        EXPECT_FALSE(music()->isPlaying());
+        EXPECT_EQ(music()->clip, nullptr);
+        int messages = 0;
+        for (const std::string& line : log.At(engine::log::Level::Warning))
+            if (line.find("\"" + path + "\"") != std::string::npos) ++messages;
+        EXPECT_EQ(messages, 1) << path;
+    }
+    EXPECT_TRUE(gc() != nullptr);
+}
+
+TEST_F(HeldMusic, TheGameEndingWhileATrackDecodesLosesNothing) {
+    Boot(1);
+    RunSeconds(0.2f);
+    // The engine goes with a decode still held: the worker finishes after its loader waits.
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Release("Sounds/music_play");
+        Release("Sounds/music_menu");
+        Release("Sounds/music_level_select");
+    });
+    engine_.reset();
+    release.join();
+    EXPECT_TRUE(log.At(engine::log::Level::Error).empty());
 }
 
 }  // namespace

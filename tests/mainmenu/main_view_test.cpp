@@ -99,6 +99,7 @@ TEST_F(MainMenuTest, PlayClosesTheGroupAndStartsPlay) {
 TEST_F(MainMenuTest, MusicOffFadesTheLoopToSilenceAndKeepsItPlaying) {
     SoundManager* sm = SoundManager::Instance();
     engine::AudioSource* music = sm->backgroundSound.get();
+    sm->WaitForMusic();
     RunSeconds(2.2f);  // the play music fades out, the menu music in
     ASSERT_TRUE(music->isPlaying());
     ASSERT_NEAR(music->volume, 1, 1e-4);

@@ -86,6 +86,19 @@ TEST(CrossAdsInfo, ExampleEntryAndItsStoredForm) {
     EXPECT_EQ(ParseCrossAdsList("+4-A-B-N").entries[0]->id, 4);
 }
 
+TEST(CrossAdsInfo, BytesThatAreNotUtf8AreStoredReplacedAndTheEntryKept) {
+    CrossAdsList list = ParseCrossAdsList("5-A\xC0-B-Caf\xE9 \xFF");
+    ASSERT_EQ(list.entries.size(), 1u);
+    std::string stored = list.entries[0]->ToJson();
+    EXPECT_EQ(stored, "{\"id\":5,\"videoUrl\":\"A\xEF\xBF\xBD\",\"gameUrl\":\"B\","
+                      "\"gameName\":\"Caf\xEF\xBF\xBD \xEF\xBF\xBD\"}");
+    auto back = CrossAdsInfo::FromJson(stored);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->id, 5);
+    EXPECT_EQ(back->gameUrl, "B");
+    EXPECT_EQ(back->gameName, "Caf\xEF\xBF\xBD \xEF\xBF\xBD");
+}
+
 TEST(CrossAdsInfo, UnreadableStoredTextGivesNothing) {
     for (const char* bad : {"", "{", "[]", R"({"id":"3"})", R"({"id":3,"gameName":5})", R"({"id":1e40})"})
         EXPECT_EQ(CrossAdsInfo::FromJson(bad), nullptr) << bad;

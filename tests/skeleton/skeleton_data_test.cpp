@@ -220,3 +220,109 @@ TEST(SkeletonData, TheDocumentedExamplesAreValidFiles) {
     EXPECT_FLOAT_EQ(complete->FindAnimation("z-04-be")->duration, 1.6f);
     EXPECT_EQ(complete->bones.size(), 4u);
 }
+
+// ---- files of many animations (the pose skeleton's kind) ----
+
+// A well-formed animation body, different for each `i`.
+std::string AnimationBody(int i) {
+    return "{\"bones\": {\"head\": {\"rotate\": [{\"time\": 0, \"angle\": " + std::to_string(i) +
+           ", \"curve\": \"out-quad\"}, {\"time\": " + std::to_string(0.5 + i * 0.1) +
+           ", \"angle\": 0}]}},\n     /* a comment { with braces } */ \"slots\": {\"face\": {\"color\": "
+           "[{\"time\": 0, \"color\": \"#ffffffff\"}], \"attachment\": [{\"time\": 0.25, \"name\": null}]}}}";
+}
+// Twenty animations, the one at `faulty` (if any) given `body`; one name is
+// written with an escape, and one animation has an unknown key.
+std::string ManyAnimations(int faulty = -1, const std::string& body = "") {
+    std::string animations;
+    for (int i = 0; i < 20; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "a%02d", i);
+        std::string key = i == 7 ? "a\\u00307" : name;  // "a07", escaped
+        if (!animations.empty()) animations += ",\n  // the next one\n  ";
+        std::string value = i == faulty ? body : AnimationBody(i);
+        if (i == 11) value.insert(1, "\"durration\": 2, ");
+        animations += "\"" + key + "\": " + value;
+    }
+    return std::string("{") + kTwoBones +
+           R"(, "slots": [{"name": "face", "bone": "head", "attachment": "a"}],
+               "attachments": {"face": {"a": {"image": "A", "width": 1, "height": 1}}},
+               "animations": {
+  )" + animations + "}}";
+}
+
+TEST(SkeletonData, ManyAnimationsReadAsEachAlone) {
+    LogCapture log;
+    auto many = ParseSkeletonData(ManyAnimations(), "many.json");
+    ASSERT_TRUE(many);
+    ASSERT_EQ(many->animations.size(), 20u);
+    ASSERT_NE(many->FindAnimation("a07"), nullptr);
+    for (int i = 0; i < 20; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "a%02d", i);
+        auto alone = ParseSkeletonData(WithAnimation(AnimationBody(i).c_str()), "alone.json");
+        ASSERT_TRUE(alone);
+        const skeleton::Animation* a = many->FindAnimation(name);
+        const skeleton::Animation* b = alone->FindAnimation("z-win1");
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->name, name);
+        EXPECT_FLOAT_EQ(a->duration, b->duration) << name;
+        ASSERT_EQ(a->bones.size(), b->bones.size());
+        ASSERT_EQ(a->bones[0].keys.size(), 2u);
+        EXPECT_FLOAT_EQ(a->bones[0].keys[0].x, static_cast<float>(i));
+        EXPECT_EQ(a->bones[0].keys[0].curve, b->bones[0].keys[0].curve);
+        EXPECT_EQ(a->colors.size(), b->colors.size());
+        ASSERT_EQ(a->attachments.size(), 1u);
+        EXPECT_EQ(a->attachments[0].keys[0].attachment, -1);
+    }
+    EXPECT_EQ(many->bones.size(), 2u);
+    EXPECT_EQ(many->slots[0].attachments.size(), 1u);
+    // The one unknown key, reported once.
+    ASSERT_EQ(log.Count(Level::Warning), 1) << log.Text(Level::Warning);
+    EXPECT_NE(log.Text(Level::Warning).find("many.json: animations.a11: unknown key \"durration\""), std::string::npos)
+        << log.Text(Level::Warning);
+}
+
+struct ManyCase {
+    const char* what;
+    int faulty;
+    const char* body;
+    const char* expected;
+};
+void PrintTo(const ManyCase& c, std::ostream* os) { *os << c.what; }
+class BrokenAmongMany : public ::testing::TestWithParam<ManyCase> {};
+
+TEST_P(BrokenAmongMany, IsRefusedWithTheFileAndThePlace) {
+    LogCapture log;
+    EXPECT_FALSE(ParseSkeletonData(ManyAnimations(GetParam().faulty, GetParam().body), "broken.json"));
+    ASSERT_EQ(log.Count(Level::Error), 1) << log.Text(Level::Error);
+    std::string line = log.Text(Level::Error);
+    EXPECT_NE(line.find(std::string("skeleton file broken.json: ") + GetParam().expected), std::string::npos) << line;
+    EXPECT_LE(log.Count(Level::Warning), 1) << "warnings are not given twice\n" << log.Text(Level::Warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenAmongMany,
+    ::testing::Values(
+        ManyCase{"unknown bone", 13, R"({"bones": {"neck": {"rotate": []}}})",
+                 "animations.a13.bones.neck: unknown bone \"neck\""},
+        ManyCase{"bad JSON", 4, R"({"bones": {"head": {"rotate": [1,]}}})", "bad JSON: parse error at line 16, column 43"},
+        ManyCase{"not an object", 19, R"([1, 2])", "animations.a19: expected an object"},
+        ManyCase{"number overflow", 0, R"({"duration": 1e999})", "bad JSON:"},
+        ManyCase{"unclosed", 19, R"({"bones": {)", "bad JSON:"}),
+    [](const ::testing::TestParamInfo<ManyCase>& p) {
+        std::string name = p.param.what;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST(SkeletonData, ManyAnimationsWithOneNameTwiceKeepTheLast) {
+    std::string text = ManyAnimations();
+    size_t at = text.find("\"a03\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 5, "\"a02\"");
+    auto data = ParseSkeletonData(text, "twice.json");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->animations.size(), 19u);
+    EXPECT_FLOAT_EQ(data->FindAnimation("a02")->bones[0].keys[0].x, 3.0f) << "the last of a name wins";
+}

@@ -15,6 +15,9 @@ tests/fixtures/inputs/level_N_win.jsonl. The loss is recorded as
 level_N_lose.jsonl (a drag: down, twenty moves 25 ms apart per leg, up
 0.1 s later, the next drag a second after; a number is a wait, a number
 ending a drag holds it still that long before letting go).
+The levels are written by name; ORDER (at the end) numbers them from 43 in
+the order of play. After changing a level, run the solver's report and keep
+ORDER rising with it (docs/solver.md).
 Try a level without rebuilding: handhold --level-file assets/Levels/level_N.json
 """
 import json
@@ -344,14 +347,14 @@ def write_input(path, steps, start=1.0, pause=1.0):
 
 LEVEL_DEFS = {}
 def level(fn):
-    LEVEL_DEFS[int(fn.__name__[1:])] = fn
+    LEVEL_DEFS[fn.__name__] = fn
     return fn
 
 
 @level
-def l43():
+def coins_over_the_spikes(num):
     # Coins hang on the way round by the left; the straight way down leaves them, a fall ends on the spikes.
-    lv = Level(43, "Coins over the spikes")
+    lv = Level(num, "Coins over the spikes")
     a, b = lv.node((-1, 5.5), hand=True), lv.node((1.5, 5.5), hand=True)
     c, d = lv.node((-4, 3)), lv.node((-3.5, -0.5))
     e, f = lv.node((-1, -1.5), finish=True), lv.node((1.5, -1.5), finish=True)
@@ -362,9 +365,9 @@ def l43():
 
 
 @level
-def l44():
+def stars_past_the_spider(num):
     # Stars down the middle column; the spider waits beside it for a hand that strays right.
-    lv = Level(44, "Stars past the spider")
+    lv = Level(num, "Stars past the spider")
     a, b = lv.node((-1, 5.5), hand=True), lv.node((1, 5.5), hand=True)
     c, d = lv.node((-1, 2.2)), lv.node((1, 2.2))
     e, f = lv.node((-1, -1.2)), lv.node((1, -1.2))
@@ -376,9 +379,9 @@ def l44():
 
 
 @level
-def l45():
+def ferry_over_the_fire(num):
     # The platform ferries a node over the campfires: catch it on its way, then drop down on the far side.
-    lv = Level(45, "Ferry over the fire")
+    lv = Level(num, "Ferry over the fire")
     a, b = lv.node((-3.5, 6), hand=True), lv.node((-1.5, 6), hand=True)
     lv.node((4.0, 1.5))
     lv.node((1.5, -3.5), finish=True); lv.node((3.8, -3.5), finish=True)
@@ -391,9 +394,9 @@ def l45():
 
 
 @level
-def l46():
+def balloon_over_the_thorns(num):
     # The balloon lifts a node past thorns that guard one of the finish nodes; the spikes wait below.
-    lv = Level(46, "Balloon over the thorns")
+    lv = Level(num, "Balloon over the thorns")
     a, b = lv.node((-4, -4.5), hand=True), lv.node((-2, -4.5), hand=True)
     c = lv.node((-4, 0))
     f1, f2 = lv.node((1.8, 5.0), finish=True), lv.node((4.2, 4.4), finish=True)
@@ -405,9 +408,9 @@ def l46():
 
 
 @level
-def l47():
+def seesaw_by_the_campfire(num):
     # Over the campfire to the seesaw: let go above it once it has righted itself; the flower on the sill waits.
-    lv = Level(47, "Seesaw by the campfire")
+    lv = Level(num, "Seesaw by the campfire")
     a, b = lv.node((-3.5, 6), hand=True), lv.node((-1.5, 6), hand=True)
     lv.node((0.5, 6)); lv.node((2.5, 5.5))
     lv.trap("Fire", (-2.5, -4.6))
@@ -419,9 +422,9 @@ def l47():
 
 
 @level
-def l48():
+def a_gem_behind_her_back(num):
     # The gem floats over the basket; the teacher stands under the start, so a fall there is seen.
-    lv = Level(48, "A gem behind her back")
+    lv = Level(num, "A gem behind her back")
     a, b = lv.node((-3.5, 6), hand=True), lv.node((-1.5, 6), hand=True)
     lv.node((0.5, 6.3)); lv.node((3.5, 5.8))
     lv.trap("Teacher", (-2.5, -4.4))
@@ -433,9 +436,9 @@ def l48():
 
 
 @level
-def l49():
+def spikes_on_the_lid(num):
     # Spikes ride on the cellar lid: brush the lever to slide lid and spikes aside before letting go.
-    lv = Level(49, "Spikes on the lid")
+    lv = Level(num, "Spikes on the lid")
     a, b, c, d, lever, lid = trapdoor_cellar(lv)
     lv.trap("Spikes", (0, 0.35), parent=lid)
     lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
@@ -444,9 +447,9 @@ def l49():
 
 
 @level
-def l50():
+def coins_on_the_girder(num):
     # Coins on the girder: press the button, and the girder brings the second finish node and its coins in.
-    lv = Level(50, "Coins on the girder")
+    lv = Level(num, "Coins on the girder")
     a, b = lv.node((-4, -2), hand=True), lv.node((-1.5, -2.5), hand=True)
     c, d = lv.node((-3, 3)), lv.node((-0.5, 4))
     lv.node((0.2, 6.6), finish=True)
@@ -464,9 +467,9 @@ def l50():
 
 
 @level
-def l51():
+def cart_over_the_beam(num):
     # The cart takes a node one way across and fades; a laser fences the bottom, so a fall is caught.
-    lv = Level(51, "Cart over the beam")
+    lv = Level(num, "Cart over the beam")
     a, b = lv.node((-4.5, 4), hand=True), lv.node((-2.5, 4), hand=True)
     c = lv.node((-0.5, 3))
     f1, f2 = lv.node((3.2, -4.6), finish=True), lv.node((4.8, -3.6), finish=True)
@@ -478,9 +481,9 @@ def l51():
 
 
 @level
-def l52():
+def kitten_between_the_saws(num):
     # Two saws shuttle up and down the sides; the nodes beside them are bait. The kitten watches from its branch.
-    lv = Level(52, "Kitten between the saws")
+    lv = Level(num, "Kitten between the saws")
     a, b = lv.node((-1.5, 6), hand=True), lv.node((1.5, 6), hand=True)
     c, d = lv.node((-1.5, 2.5)), lv.node((1.5, 2.5))
     lv.node((-4.0, 3.5)); lv.node((4.0, 3.5))
@@ -494,9 +497,9 @@ def l52():
 
 
 @level
-def l53():
+def stars_and_the_spring(num):
     # Stars down the left column; a spring waits under the node on the right.
-    lv = Level(53, "Stars and the spring")
+    lv = Level(num, "Stars and the spring")
     a, b = lv.node((-2.5, 5.5), hand=True), lv.node((-0.5, 5.5), hand=True)
     c, d = lv.node((-2.5, 2.2)), lv.node((-0.5, 2.2))
     e, f = lv.node((-2.5, -1.2)), lv.node((-0.5, -1.2))
@@ -508,9 +511,9 @@ def l53():
 
 
 @level
-def l54():
+def coins_over_the_guard(num):
     # Coins hang over both side nodes; the guard and his dog stand below, so a fall is seen.
-    lv = Level(54, "Coins over the guard")
+    lv = Level(num, "Coins over the guard")
     a, b = lv.node((-1.5, 6), hand=True), lv.node((1.5, 6), hand=True)
     c, d = lv.node((-4, 3.5)), lv.node((4, 3.5))
     e, f = lv.node((-1.5, 0), finish=True), lv.node((1.5, 0), finish=True)
@@ -521,9 +524,9 @@ def l54():
 
 
 @level
-def l55():
+def carrots_past_dad(num):
     # Down to the rabbit's burrow by the left; Dad reads on the right, under the way a fall would take.
-    lv = Level(55, "Carrots past Dad")
+    lv = Level(num, "Carrots past Dad")
     a, b = lv.node((-1, 6.2), hand=True), lv.node((1.5, 6.7), hand=True)
     c, d, e = lv.node((3.5, 3.2)), lv.node((0.5, 2.2)), lv.node((-2.5, -0.8))
     f, g = lv.node((-4, -4.3), finish=True), lv.node((-1, -4.8), finish=True)
@@ -534,9 +537,9 @@ def l55():
 
 
 @level
-def l56():
+def mouse_behind_the_beam(num):
     # A laser stands up the right edge through a tempting node; let go over the rug instead and the mouse comes out.
-    lv = Level(56, "Mouse behind the beam")
+    lv = Level(num, "Mouse behind the beam")
     a, b = lv.node((-4, 4), hand=True), lv.node((-2, 4.5), hand=True)
     c, d = lv.node((0.5, 5)), lv.node((2.8, 4.5))
     lv.node((4.6, 1.5))
@@ -548,9 +551,9 @@ def l56():
 
 
 @level
-def l57():
+def camel_past_the_spider(num):
     # Land on the camel's saddle; the spider hangs beside the way down to it.
-    lv = Level(57, "Camel past the spider")
+    lv = Level(num, "Camel past the spider")
     a, b = lv.node((-4, 6), hand=True), lv.node((-2, 6.5), hand=True)
     lv.node((-0.5, 5)); lv.node((1.8, 3)); lv.node((3.5, 0.5))
     lv.trap("Spider", (0.2, 1.2))
@@ -561,9 +564,9 @@ def l57():
 
 
 @level
-def l58():
+def coins_before_the_bombs(num):
     # Coins on the way left; the belt drops its bombs on the right, where the near finish node is.
-    lv = Level(58, "Coins before the bombs")
+    lv = Level(num, "Coins before the bombs")
     dy = -0.8  # clear of the belt, which sits under the item icon
     at = lambda x, y: (x, round(y + dy, 3))
     a, b = lv.node(at(-1.5, 4.5), hand=True), lv.node(at(1.5, 4.5), hand=True)
@@ -576,9 +579,9 @@ def l58():
 
 
 @level
-def l59():
+def seesaw_on_the_beat(num):
     # Let go over the seesaw once it has righted itself; the police officer patrols where a miss lands.
-    lv = Level(59, "Seesaw on the beat")
+    lv = Level(num, "Seesaw on the beat")
     a, b = lv.node((-3.5, 6), hand=True), lv.node((-1.5, 6), hand=True)
     lv.node((0.5, 6)); lv.node((2.5, 5.5))
     lv.trap("Police", (-2.4, -5.0))
@@ -588,23 +591,24 @@ def l59():
 
 
 @level
-def l60():
-    # The gem hangs between the finish nodes that win; the thorny one wilts the flower.
-    lv = Level(60, "The flower and the thorns")
-    a, b = lv.node((-1.5, 5.5), hand=True), lv.node((1.5, 5.5), hand=True)
-    t = lv.node((-3.8, 2.6), finish=True)
-    e, f = lv.node((-1.2, 1.6), finish=True), lv.node((1.8, 1.6), finish=True)
-    lv.trap("Thorns", (-3.8, 2.05))
-    lv.gem((0.3, 2.6))
-    lv.add(ledge("Sill", (3.8, -2.2), 2.4, 0.3, "#FFFFFF"))
-    lv.flower((3.8, -2.05))
-    return lv.write([[a, e], [b, f]], [[b, f], [a, t]], FAR, (0.3, -1.0))
+def the_flower_and_the_thorns(num):
+    # The gem hangs out on the right, on the body's way only if the right hand goes wide first; the thorny finish node wilts the flower.
+    lv = Level(num, "The flower and the thorns")
+    a, b = lv.node((-1.5, 6.0), hand=True), lv.node((1.5, 6.0), hand=True)
+    m1, m2 = lv.node((4.2, 3.2)), lv.node((-4.0, 3.0))
+    t = lv.node((-3.8, -0.8), finish=True)
+    lv.trap("Thorns", (-3.8, -1.35))
+    e, f = lv.node((-1.2, -2.2), finish=True), lv.node((1.8, -2.2), finish=True)
+    lv.gem((3.2, 0.2))
+    lv.add(ledge("Sill", (3.8, -4.6), 2.4, 0.3, "#FFFFFF"))
+    lv.flower((3.8, -4.45))
+    return lv.write([[b, m1], [a, f], [m1, e]], [[a, t]], FAR, (0.3, -3.0))
 
 
 @level
-def l61():
+def trapdoor_under_the_saw(num):
     # Brush the lever to slide the lid aside, then let go through the gap while the saw is away.
-    lv = Level(61, "Trapdoor under the saw")
+    lv = Level(num, "Trapdoor under the saw")
     a, b, c, d, lever, _ = trapdoor_cellar(lv)
     lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
     lv.saw((-1.4, -4.5), (1.4, -4.5))
@@ -613,9 +617,9 @@ def l61():
 
 
 @level
-def l62():
+def ferry_past_the_teacher(num):
     # The platform ferries a node over the teacher's desk; a fall lands in front of her.
-    lv = Level(62, "Ferry past the teacher")
+    lv = Level(num, "Ferry past the teacher")
     a, b = lv.node((3.5, 6), hand=True), lv.node((1.5, 6), hand=True)
     lv.node((-4.0, 1.5))
     lv.node((-1.5, -3.5), finish=True); lv.node((-3.8, -3.5), finish=True)
@@ -628,22 +632,23 @@ def l62():
 
 
 @level
-def l63():
-    # A laser turned up by a mirror fences off the right; stars wait on the way down to the left pair.
-    lv = Level(63, "Stars by the mirror")
-    a, b = lv.node((-1.5, 5.5), hand=True), lv.node((1.5, 5.5), hand=True)
-    e, f = lv.node((-3.5, 1.8), finish=True), lv.node((-1, 1.8), finish=True)
-    g = lv.node((3.6, 2.2), finish=True)
-    lv.trap("Laser", (-5.2, -4.2))
-    lv.mirror((3.6, -4.2), 45)
-    lv.stars([(-0.6, 4.0), (-1.6, 2.2)])
-    return lv.write([[a, e], [b, f]], [[b, g, 0.6]], FAR, (-2.2, -1.6))
+def stars_by_the_mirror(num):
+    # A laser turned down by a mirror fences off the lower left; the stars wait on the way down the right.
+    lv = Level(num, "Stars by the mirror")
+    a, b = lv.node((-1.5, 5.5), hand=True), lv.node((1.0, 5.5), hand=True)
+    c, d = lv.node((3.6, 4.4)), lv.node((4.8, 1.6))
+    lv.node((-2.6, -2.2), finish=True); lv.node((-0.4, -2.6))
+    g, h = lv.node((2.9, -3.4), finish=True), lv.node((4.8, -2.8), finish=True)
+    lv.trap("Laser", (-5.6, 0.0))
+    lv.mirror((2.0, 0.0), -45)
+    lv.stars([(3.0, 3.6), (4.3, 0.2)])
+    return lv.write([[b, c], [a, d], [c, g], [d, h]], [[a, (-2.6, -2.2)]], FAR, (3.2, -4.2))
 
 
 @level
-def l64():
+def balloon_past_the_spider(num):
     # Ride the balloon up past the spider that hangs by the straight way to the finish.
-    lv = Level(64, "Balloon past the spider")
+    lv = Level(num, "Balloon past the spider")
     a, b = lv.node((-4, -4.5), hand=True), lv.node((-2, -4.5), hand=True)
     c = lv.node((-4, 0))
     f1, f2 = lv.node((1.8, 5.0), finish=True), lv.node((4.2, 4.4), finish=True)
@@ -653,25 +658,26 @@ def l64():
 
 
 @level
-def l65():
-    # Coins on the way up to the sill; a campfire under the start, and the neighbour on his bar watches.
-    lv = Level(65, "The neighbour's coins")
-    a, b = lv.node((-3, -2), hand=True), lv.node((-1, -2.5), hand=True)
-    c = lv.node((0.5, 1))
-    f1, f2 = lv.node((1.5, 4.5), finish=True), lv.node((4, 4), finish=True)
-    lv.coins([(-1.25, -0.5), (0.0, 0.3)])
-    lv.trap("Fire", (-2.0, -6.2))
-    lv.add(ledge("Hearth", (-2.0, -7.1), 2.6, 0.3))
+def the_neighbours_coins(num):
+    # Coins up a zig-zag to the sill; a campfire under the start, and the neighbour on his bar watches.
+    lv = Level(num, "The neighbour's coins")
+    a, b = lv.node((-3.0, -3.6), hand=True), lv.node((-1.0, -4.0), hand=True)
+    c, d = lv.node((0.8, -0.8)), lv.node((-2.8, 1.2))
+    e = lv.node((-0.2, 3.0))
+    f1, f2 = lv.node((1.8, 5.6), finish=True), lv.node((4.2, 5.0), finish=True)
+    lv.coins([(-1.2, -1.6), (-1.2, 1.0), (1.2, 3.4)])
+    lv.trap("Fire", (-2.0, -6.9))
+    lv.add(ledge("Hearth", (-2.0, -7.8), 2.6, 0.3))
     lv.add({"template": "Prefabs/PlayerView", "name": "Neighbour", "position": [3.3, -4.6], "scale": 0.75})
     lv.add(obj("BarPostLeft", (1.9, -6.25), [bar(3.3, 0.2, vertical=True)]))
     lv.add(obj("BarPostRight", (4.7, -6.25), [bar(3.3, 0.2, vertical=True)]))
-    return lv.write([[a, c], [b, f1], [c, f2]], [[a, (-4.5, -4.0)]], FAR, (2.75, 2.6))
+    return lv.write([[b, c], [a, d], [c, e], [d, f1], [e, f2]], [[a, (-4.5, -5.0)]], FAR, (3.0, 4.2))
 
 
 @level
-def l66():
+def cart_past_the_guard(num):
     # Ride the cart across while the girl watches; the guard and his dog stand under the start.
-    lv = Level(66, "Cart past the guard")
+    lv = Level(num, "Cart past the guard")
     a, b = lv.node((-4.5, 4), hand=True), lv.node((-2.5, 4), hand=True)
     c = lv.node((-0.5, 3))
     f1, f2 = lv.node((3.2, -4.6), finish=True), lv.node((4.8, -3.6), finish=True)
@@ -686,23 +692,24 @@ def l66():
 
 
 @level
-def l67():
-    # A spring under the near node on the left; go over to the right and let go onto the seesaw once it is level.
-    lv = Level(67, "Spring, then seesaw")
-    a, b = lv.node((-2.5, 6), hand=True), lv.node((-0.5, 6), hand=True)
-    s = lv.node((-4.5, 3.0))
-    lv.trap("Spring", (-4.5, 2.15))
-    lv.node((1.5, 6)); lv.node((3.5, 5.5))
-    lv.seesaw((2.4, -4.45), tilt=35)
+def spring_then_seesaw(num):
+    # The spring waits under the near node on the way right; reach over it by the top, then let go onto the seesaw once it is level.
+    lv = Level(num, "Spring, then seesaw")
+    a, b = lv.node((-4.6, 6.0), hand=True), lv.node((-2.6, 6.4), hand=True)
+    s = lv.node((-0.6, 5.2))
+    lv.trap("Spring", (-0.6, 4.35))
+    top = lv.node((-0.2, 7.0))
+    c, d = lv.node((1.8, 6.0)), lv.node((3.8, 5.5))
+    lv.seesaw((2.6, -4.45), tilt=35)
     lv.add(ledge("Sill", (-3.8, -2.2), 2.4, 0.3, "#FFFFFF"))
     lv.flower((-3.8, -2.05))
-    return lv.write([[a, (1.5, 6)], [b, (3.5, 5.5)], 3.0, [(1.5, 6), (2.4, 3.0)]], [[a, s]], (2.4, -3.6), (2.4, -3.3))
+    return lv.write([[b, top], [a, c], [top, d], 3.0, [c, (2.6, 3.0)]], [[b, s]], (2.6, -3.6), (2.6, -3.3))
 
 
 @level
-def l68():
+def kitten_and_the_thorny_branch(num):
     # The long climb to the kitten's tree; the node on the right is thorny.
-    lv = Level(68, "Kitten and the thorny branch")
+    lv = Level(num, "Kitten and the thorny branch")
     a, b = lv.node((-4, -6), hand=True), lv.node((-2, -6.5), hand=True)
     c, d, e = lv.node((-3.5, -2)), lv.node((-0.5, -1.5)), lv.node((-1.5, 2.5))
     t = lv.node((2.5, 0.5))
@@ -715,9 +722,9 @@ def l68():
 
 
 @level
-def l69():
+def round_the_thorns_to_the_gem(num):
     # The gem over the basket again, the top way past a thorny node: go round it by the lower one.
-    lv = Level(69, "Round the thorns to the gem")
+    lv = Level(num, "Round the thorns to the gem")
     a, b = lv.node((-3.5, 6), hand=True), lv.node((-1.5, 6), hand=True)
     t = lv.node((0.6, 5.6))
     lv.trap("Thorns", (0.6, 5.05))
@@ -729,9 +736,9 @@ def l69():
 
 
 @level
-def l70():
+def the_cellar_coin(num):
     # A coin waits in the cellar and the officer on the right: brush the lever, then let go through the coin.
-    lv = Level(70, "The cellar coin")
+    lv = Level(num, "The cellar coin")
     a, b, c, d, lever, _ = trapdoor_cellar(lv)
     lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
     lv.coins([(0, -5.6)])
@@ -741,9 +748,9 @@ def l70():
 
 
 @level
-def l71():
+def coins_on_the_way_up(num):
     # Coins on the balloon's way up: the hand riding it collects them, and must get off before it stops; the girl watches.
-    lv = Level(71, "Coins on the way up")
+    lv = Level(num, "Coins on the way up")
     a, b = lv.node((-4, -4.5), hand=True), lv.node((-2, -4.5), hand=True)
     c = lv.node((-4, 0))
     f1, f2 = lv.node((1.8, 5.0), finish=True), lv.node((4.2, 4.4), finish=True)
@@ -755,9 +762,9 @@ def l71():
 
 
 @level
-def l72():
+def coins_along_the_saw_lanes(num):
     # Cross along the top for the coins while two saws sweep the lanes below; spikes line the bottom.
-    lv = Level(72, "Coins along the saw lanes")
+    lv = Level(num, "Coins along the saw lanes")
     a, b = lv.node((-3.8, 5.5), hand=True), lv.node((-1.3, 5.5), hand=True)
     c, d = lv.node((1.3, 5.8)), lv.node((3.8, 5.5))
     e, f = lv.node((1.2, 1.8), finish=True), lv.node((3.8, 1.8), finish=True)
@@ -770,9 +777,9 @@ def l72():
 
 
 @level
-def l73():
+def stars_round_the_spider(num):
     # The spider hangs on the straight way down; the body collects the stars only on the way round by the top.
-    lv = Level(73, "Stars round the spider")
+    lv = Level(num, "Stars round the spider")
     a, b = lv.node((-3.5, 4), hand=True), lv.node((-1, 4), hand=True)
     c, d = lv.node((1.2, 4.5)), lv.node((3.8, 4))
     e, f = lv.node((1.5, 1.0), finish=True), lv.node((4, 1.0), finish=True)
@@ -780,6 +787,164 @@ def l73():
     lv.trap("Spider", (0.1, 1.7))
     lv.stars([(0.1, 3.55), (2.5, 3.55)])
     return lv.write([[b, c], [a, d], [c, e], [d, f]], [[b, c], [a, e]], FAR, (2.8, -2.6))
+
+
+@level
+def round_the_mirrors_fence(num):
+    # A beam turned down by a mirror fences off the lower left; go round by the right and in under the shelf.
+    lv = Level(num, "Round the mirror's fence")
+    a, b = lv.node((-3.0, 5.5), hand=True), lv.node((-1.0, 6.0), hand=True)
+    c, d = lv.node((2.5, 5.8)), lv.node((4.3, 2.8))
+    e, f = lv.node((3.9, -1.8)), lv.node((1.6, -4.6))
+    g, h = lv.node((-1.0, -3.8), finish=True), lv.node((-3.4, -3.3), finish=True)
+    lv.node((-2.6, 0.8))
+    sp = lv.node((-4.6, 4.5))
+    lv.trap("Spring", (sp[0], sp[1] - 0.85))
+    lv.trap("Laser", (-5.6, 2.5))
+    lv.mirror((0.8, 2.5), -45)
+    lv.add(ledge("Shelf", (1.5, -1.3), 2.4, 0.3))
+    for x in (-3.7, -1.85, 0, 1.85, 3.7): lv.trap("Spikes", (x, -7.4))
+    return lv.write([[b, c], [a, d], [c, e], [d, f], [e, g], [f, h]], [[a, g]], FAR, (-2.2, -4.6))
+
+
+@level
+def between_the_bombs(num):
+    # The belt drops its bombs between the two halves: cross while the drop is away, and never rest under it.
+    lv = Level(num, "Between the bombs")
+    a, b = lv.node((-4.2, 3.0), hand=True), lv.node((-2.2, 3.4), hand=True)
+    c, d = lv.node((2.9, 3.6)), lv.node((4.5, 0.6))
+    lv.node((0.8, 0.8)); lv.node((-3.2, -2.0))
+    th = lv.node((1.4, 4.4))
+    lv.trap("Thorns", (th[0], th[1] - 0.55))
+    g, h = lv.node((2.4, -2.6), finish=True), lv.node((4.4, -3.2), finish=True)
+    lv.trap("Police", (-3.0, -6.0))
+    lv.add(ledge("Pavement", (0, -7.4), 11.4, 0.4, "#A096C2"))
+    lv.conveyor((-1.6, 6.2), bombs=(0.2, 2.2))
+    return lv.write([[b, c], [a, d], [c, g], [d, h]], [[b, c], 8.0], FAR, (3.4, -3.9))
+
+
+@level
+def the_spring_ladder(num):
+    # Springs wait under the nearer nodes out by the edges of the zig-zag down; the coins hang on the way to the far ones.
+    lv = Level(num, "The spring ladder")
+    a, b = lv.node((-1.0, 6.2), hand=True), lv.node((1.2, 6.2), hand=True)
+    c, s1 = lv.node((-3.8, 3.4)), lv.node((-4.4, 5.6))
+    d, s2 = lv.node((3.6, 1.0)), lv.node((4.4, 4.0))
+    e, s3 = lv.node((-3.4, -2.2)), lv.node((-4.6, 0.8))
+    g, h = lv.node((0.6, -5.2), finish=True), lv.node((3.0, -5.0), finish=True)
+    for n in (s1, s2, s3): lv.trap("Spring", (n[0], n[1] - 0.85))
+    lv.coins([(-2.6, 4.8), (2.6, 2.4), (-2.4, -0.6)])
+    return lv.write([[a, c], [b, d], [c, e], [d, h], [e, g]], [[a, s1]], FAR, (1.8, -5.9))
+
+
+@level
+def two_saws_one_gap(num):
+    # Two saws cross the middle at different beats: wait for both before the long reach down.
+    lv = Level(num, "Two saws, one gap")
+    a, b = lv.node((-1.6, 6.0), hand=True), lv.node((1.6, 6.0), hand=True)
+    c, d = lv.node((-3.8, 4.2)), lv.node((3.8, 4.2))
+    e, f = lv.node((-1.4, -2.6), finish=True), lv.node((1.6, -2.6), finish=True)
+    lv.saw((-4.8, 1.6), (4.8, 1.6))
+    lv.saw((4.8, -0.2), (-4.8, -0.2))
+    for x in (-3.7, -1.85, 0, 1.85, 3.7): lv.trap("Spikes", (x, -7.0))
+    return lv.write([[a, c], [b, d], 1.0, [c, e], [d, f]], [[a, e], 6.0], FAR, (0.1, -3.4))
+
+
+@level
+def over_the_beam_to_the_basket(num):
+    # A beam off the mirror walls in the basket; cross above its top, then let go through the gem.
+    lv = Level(num, "Over the beam to the basket")
+    a, b = lv.node((-3.5, 6.0), hand=True), lv.node((-1.5, 6.0), hand=True)
+    c, d, e = lv.node((0.4, 6.4)), lv.node((2.8, 5.8)), lv.node((4.6, 4.4))
+    lv.node((-2.4, 1.2))
+    sp = lv.node((-5.0, 3.6))
+    lv.trap("Spring", (sp[0], sp[1] - 0.85))
+    lv.trap("Laser", (-5.6, -1.4))
+    lv.mirror((1.2, -1.4), 45)
+    lv.add(ledge("Lintel", (1.2, 3.7), 1.6, 0.3))
+    lv.gem((3.6, 0.6))
+    for o in basket(3.5, -5.6, 2.8): lv.add(o)
+    return lv.write([[b, c], [a, d], [c, e], [d, (3.4, 2.8)]], [[a, (-2.4, 1.2)], [b, (-0.5, 3.0)]], (3.5, -4.9), (3.1, -4.6))
+
+
+@level
+def stars_under_the_belt(num):
+    # Stars under a belt of bombs, and a thorny node beside the way down: wait for the drop before the middle.
+    lv = Level(num, "Stars under the belt")
+    a, b = lv.node((-4.2, 4.0), hand=True), lv.node((-2.2, 4.4), hand=True)
+    c, d = lv.node((0.4, 2.6)), lv.node((-1.6, -0.6))
+    t = lv.node((3.0, 0.4))
+    sp = lv.node((-4.4, 0.6))
+    lv.trap("Spring", (sp[0], sp[1] - 0.85))
+    lv.trap("Thorns", (3.0, -0.15))
+    g, h = lv.node((1.2, -4.0), finish=True), lv.node((3.6, -3.6), finish=True)
+    lv.conveyor((0.6, 5.6), bombs=(1.0, 2.2))
+    lv.stars([(-0.9, 3.3), (-0.6, 1.0), (1.4, -1.6)])
+    for x in (-3.7, -1.85, 0, 1.85, 3.7): lv.trap("Spikes", (x, -7.2))
+    return lv.write([[b, c], [a, d], [c, g], [d, h]], [[b, c], [a, t]], FAR, (2.4, -4.8))
+
+
+@level
+def the_long_climb(num):
+    # The long climb: up past the spider and under the beam off the mirror (a shelf stops it), coins on the way, then the last coin on the way down to the basket.
+    lv = Level(num, "The long climb")
+    a, b = lv.node((-4.2, -5.0), hand=True), lv.node((-2.2, -5.4), hand=True)
+    c, d = lv.node((-4.0, -1.0)), lv.node((-1.4, -1.8))
+    e, f = lv.node((-3.0, 2.6)), lv.node((-0.2, 2.0))
+    g = lv.node((2.6, 3.0))
+    lv.trap("Spider", (0.3, -2.4))
+    lv.trap("Laser", (-5.6, 5.4))
+    lv.mirror((4.8, 5.4), -45)
+    lv.add(ledge("Shelf", (4.8, 1.9), 1.4, 0.3))
+    lv.coins([(-1.6, 2.7), (2.9, 0.2)])
+    for o in basket(3.4, -5.6, 3.8): lv.add(o)
+    lv.add(ledge("Sill", (-3.4, -6.6), 3.4, 0.3))
+    return lv.write([[a, c], [b, d], [c, e], [d, f], [e, g], [f, (3.0, 1.0)]], [[b, d], [d, (0.3, -2.4)]], (3.4, -4.9), (3.1, -4.6), (2.9, -4.6))
+
+
+# The order of play from level FIRST on: the difficulty table of docs/solver.md
+# rises along it, with an easier level after each hard one.
+FIRST = 43
+ORDER = [
+    "coins_before_the_bombs",
+    "coins_over_the_spikes",
+    "coins_over_the_guard",
+    "ferry_past_the_teacher",
+    "ferry_over_the_fire",
+    "cart_over_the_beam",
+    "coins_on_the_girder",
+    "coins_along_the_saw_lanes",
+    "cart_past_the_guard",
+    "kitten_between_the_saws",
+    "balloon_over_the_thorns",
+    "carrots_past_dad",
+    "balloon_past_the_spider",
+    "seesaw_by_the_campfire",
+    "coins_on_the_way_up",
+    "seesaw_on_the_beat",
+    "mouse_behind_the_beam",
+    "kitten_and_the_thorny_branch",
+    "the_neighbours_coins",
+    "two_saws_one_gap",
+    "a_gem_behind_her_back",
+    "stars_past_the_spider",
+    "spikes_on_the_lid",
+    "stars_by_the_mirror",
+    "the_cellar_coin",
+    "stars_and_the_spring",
+    "stars_round_the_spider",
+    "between_the_bombs",
+    "trapdoor_under_the_saw",
+    "camel_past_the_spider",
+    "over_the_beam_to_the_basket",
+    "stars_under_the_belt",
+    "the_flower_and_the_thorns",
+    "spring_then_seesaw",
+    "round_the_mirrors_fence",
+    "the_spring_ladder",
+    "the_long_climb",
+    "round_the_thorns_to_the_gem",
+]
 
 
 def solve(num, path):
@@ -796,10 +961,10 @@ def main():
     only = [int(a) for a in sys.argv[1:] if a.isdigit()]
     no_solve = "--no-solve" in sys.argv
     failed = []
-    for num in sorted(LEVEL_DEFS):
+    for num, name in enumerate(ORDER, FIRST):
         if only and num not in only:
             continue
-        path = LEVEL_DEFS[num]()
+        path = LEVEL_DEFS[name](num)
         if not no_solve and solve(num, path) != 0:
             failed.append(num)
     if failed:

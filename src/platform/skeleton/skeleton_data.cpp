@@ -1,8 +1,11 @@
 #include "platform/skeleton/skeleton_data.h"
 
-#include <future>
-
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <cmath>
 #include <limits>
 #include <initializer_list>
@@ -17,6 +20,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/skeleton/animation_spans.h"
 
 namespace skeleton {
 
@@ -59,20 +63,22 @@ std::string Key(const std::string& place, std::string_view key) {
 }
 std::string Index(const std::string& place, size_t i) { return place + "[" + std::to_string(i) + "]"; }
 
+// A fault at `place` unless `ok`. A macro, so that the place and the message,
+// texts built from the keys around, are only made for a fault: the pose
+// skeleton checks some hundred thousand values.
+#define SKELETON_EXPECT(ok, place, what) \
+    do {                                 \
+        if (!(ok)) throw ParseFault((place), (what)); \
+    } while (false)
+
 class Reader {
 public:
-    Reader(std::string_view file, std::string_view fallbackName) : file_(file), fallbackName_(fallbackName) {}
+    // With `warnings`, the warnings are kept there instead of logged.
+    Reader(std::string_view file, std::string_view fallbackName, std::vector<std::string>* warnings = nullptr)
+        : file_(file), fallbackName_(fallbackName), warnings_(warnings) {}
 
     std::shared_ptr<SkeletonData> Read(const Json& root) {
-        auto data = std::make_shared<SkeletonData>();
-        data->file = file_;
-        Expect(root.is_object(), "", "expected an object at the top of the file");
-        Keys(root, "", {"name", "bones", "slots", "attachments", "animations"});
-        data->name = root.contains("name") ? String(root, "name", "") : fallbackName_;
-        ReadBones(root, *data);
-        ReadSlots(root, *data);
-        ReadAttachments(root, *data);
-        ReadSetupAttachments(root, *data);
+        auto data = ReadStructure(root);
         if (root.contains("animations")) {
             const Json& anims = Object(root, "animations", "");
             for (auto& [name, a] : anims.items())
@@ -81,45 +87,61 @@ public:
         return data;
     }
 
-private:
-    static void Expect(bool ok, const std::string& place, const std::string& what) {
-        if (!ok) throw ParseFault(place, what);
+    // Everything but the animations.
+    std::shared_ptr<SkeletonData> ReadStructure(const Json& root) {
+        auto data = std::make_shared<SkeletonData>();
+        data->file = file_;
+        SKELETON_EXPECT(root.is_object(), "", "expected an object at the top of the file");
+        Keys(root, "", {"name", "bones", "slots", "attachments", "animations"});
+        data->name = root.contains("name") ? String(root, "name", "") : fallbackName_;
+        ReadBones(root, *data);
+        ReadSlots(root, *data);
+        ReadAttachments(root, *data);
+        ReadSetupAttachments(root, *data);
+        if (root.contains("animations")) (void)Object(root, "animations", "");
+        return data;
     }
 
+private:
     // Keys the format does not know are most likely typos: say so, go on.
     void Keys(const Json& obj, const std::string& place, std::initializer_list<std::string_view> known) {
         for (auto& [k, _] : obj.items())
-            if (std::find(known.begin(), known.end(), k) == known.end())
-                engine::log::Warning("skeleton file {}: {}: unknown key \"{}\" ignored", file_,
-                                     place.empty() ? "top level" : place, k);
+            if (std::find(known.begin(), known.end(), k) == known.end()) {
+                std::string line = fmt::format("skeleton file {}: {}: unknown key \"{}\" ignored", file_,
+                                               place.empty() ? "top level" : place, k);
+                if (warnings_)
+                    warnings_->push_back(std::move(line));
+                else
+                    engine::log::Warning("{}", line);
+            }
     }
 
     static const Json& Object(const Json& obj, std::string_view key, const std::string& place) {
         const Json& v = obj.at(std::string(key));
-        Expect(v.is_object(), Key(place, key), "expected an object");
+        SKELETON_EXPECT(v.is_object(), Key(place, key), "expected an object");
         return v;
     }
     static const Json& Array(const Json& obj, std::string_view key, const std::string& place) {
         const Json& v = obj.at(std::string(key));
-        Expect(v.is_array(), Key(place, key), "expected a list");
+        SKELETON_EXPECT(v.is_array(), Key(place, key), "expected a list");
         return v;
     }
     static std::string String(const Json& obj, std::string_view key, const std::string& place) {
         auto it = obj.find(std::string(key));
-        Expect(it != obj.end(), place, "missing \"" + std::string(key) + "\"");
-        Expect(it->is_string(), Key(place, key), "expected a text");
+        SKELETON_EXPECT(it != obj.end(), place, "missing \"" + std::string(key) + "\"");
+        SKELETON_EXPECT(it->is_string(), Key(place, key), "expected a text");
         return it->get<std::string>();
     }
     static float Number(const Json& obj, std::string_view key, const std::string& place, float fallback) {
         auto it = obj.find(std::string(key));
         if (it == obj.end()) return fallback;
-        Expect(it->is_number(), Key(place, key), "expected a number");
+        SKELETON_EXPECT(it->is_number(), Key(place, key), "expected a number");
         double d = it->get<double>();
-        Expect(std::fabs(d) <= std::numeric_limits<float>::max(), Key(place, key), "number out of range");
+        SKELETON_EXPECT(std::fabs(d) <= std::numeric_limits<float>::max(), Key(place, key), "number out of range");
         return static_cast<float>(d);
     }
     static float RequiredNumber(const Json& obj, std::string_view key, const std::string& place) {
-        Expect(obj.contains(std::string(key)), place, "missing \"" + std::string(key) + "\"");
+        SKELETON_EXPECT(obj.contains(std::string(key)), place, "missing \"" + std::string(key) + "\"");
         return Number(obj, key, place, 0);
     }
     static engine::Color Colour(const Json& obj, std::string_view key, const std::string& place,
@@ -135,30 +157,30 @@ private:
     static Curve CurveOf(const Json& key, const std::string& place) {
         auto it = key.find("curve");
         if (it == key.end()) return Curve::Linear;
-        Expect(it->is_string(), Key(place, "curve"), "expected a curve name");
+        SKELETON_EXPECT(it->is_string(), Key(place, "curve"), "expected a curve name");
         auto c = CurveFromName(it->get<std::string>());
-        Expect(c.has_value(), Key(place, "curve"),
+        SKELETON_EXPECT(c.has_value(), Key(place, "curve"),
                "unknown curve \"" + it->get<std::string>() + "\" (known: " + KnownCurveNames() + ")");
         return *c;
     }
 
     void ReadBones(const Json& root, SkeletonData& data) {
-        Expect(root.contains("bones"), "", "missing \"bones\"");
+        SKELETON_EXPECT(root.contains("bones"), "", "missing \"bones\"");
         const Json& bones = Array(root, "bones", "");
-        Expect(!bones.empty(), "bones", "a skeleton needs at least one bone");
+        SKELETON_EXPECT(!bones.empty(), "bones", "a skeleton needs at least one bone");
         for (size_t i = 0; i < bones.size(); ++i) {
             std::string place = Index("bones", i);
             const Json& b = bones[i];
-            Expect(b.is_object(), place, "expected an object");
+            SKELETON_EXPECT(b.is_object(), place, "expected an object");
             Keys(b, place, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
             BoneData bone;
             bone.index = static_cast<int>(i);
             bone.name = String(b, "name", place);
-            Expect(data.FindBone(bone.name) < 0, Key(place, "name"), "a second bone named \"" + bone.name + "\"");
+            SKELETON_EXPECT(data.FindBone(bone.name) < 0, Key(place, "name"), "a second bone named \"" + bone.name + "\"");
             if (b.contains("parent") && !b["parent"].is_null()) {
                 std::string parent = String(b, "parent", place);
                 bone.parent = data.FindBone(parent);
-                Expect(bone.parent >= 0, Key(place, "parent"),
+                SKELETON_EXPECT(bone.parent >= 0, Key(place, "parent"),
                        "unknown bone \"" + parent + "\" (a parent comes before its children)");
             }
             bone.x = Number(b, "x", place, 0);
@@ -176,15 +198,15 @@ private:
         for (size_t i = 0; i < slots.size(); ++i) {
             std::string place = Index("slots", i);
             const Json& s = slots[i];
-            Expect(s.is_object(), place, "expected an object");
+            SKELETON_EXPECT(s.is_object(), place, "expected an object");
             Keys(s, place, {"name", "bone", "attachment", "color"});
             SlotData slot;
             slot.index = static_cast<int>(i);
             slot.name = String(s, "name", place);
-            Expect(data.FindSlot(slot.name) < 0, Key(place, "name"), "a second slot named \"" + slot.name + "\"");
+            SKELETON_EXPECT(data.FindSlot(slot.name) < 0, Key(place, "name"), "a second slot named \"" + slot.name + "\"");
             std::string bone = String(s, "bone", place);
             slot.bone = data.FindBone(bone);
-            Expect(slot.bone >= 0, Key(place, "bone"), "unknown bone \"" + bone + "\"");
+            SKELETON_EXPECT(slot.bone >= 0, Key(place, "bone"), "unknown bone \"" + bone + "\"");
             slot.color = Colour(s, "color", place, engine::Color::White());
             data.slots.push_back(std::move(slot));
         }
@@ -196,11 +218,11 @@ private:
         for (auto& [slotName, list] : all.items()) {
             std::string slotPlace = Key("attachments", slotName);
             int slot = data.FindSlot(slotName);
-            Expect(slot >= 0, slotPlace, "unknown slot \"" + slotName + "\"");
-            Expect(list.is_object(), slotPlace, "expected an object of named attachments");
+            SKELETON_EXPECT(slot >= 0, slotPlace, "unknown slot \"" + slotName + "\"");
+            SKELETON_EXPECT(list.is_object(), slotPlace, "expected an object of named attachments");
             for (auto& [name, a] : list.items()) {
                 std::string place = Key(slotPlace, name);
-                Expect(a.is_object(), place, "expected an object");
+                SKELETON_EXPECT(a.is_object(), place, "expected an object");
                 Keys(a, place, {"image", "x", "y", "rotation", "width", "height"});
                 Attachment att;
                 att.name = name;
@@ -228,7 +250,7 @@ private:
             std::string name = String(s, "attachment", place);
             SlotData& slot = data.slots[i];
             slot.attachment = slot.FindAttachment(name);
-            Expect(slot.attachment >= 0, Key(place, "attachment"),
+            SKELETON_EXPECT(slot.attachment >= 0, Key(place, "attachment"),
                    "unknown attachment \"" + name + "\" of slot \"" + slot.name + "\"");
         }
     }
@@ -236,16 +258,16 @@ private:
     // The keys of one timeline, each checked for a time not before the one before it.
     template <class K, class F>
     std::vector<K> ReadKeys(const Json& list, const std::string& place, F&& readKey) {
-        Expect(list.is_array(), place, "expected a list of keys");
+        SKELETON_EXPECT(list.is_array(), place, "expected a list of keys");
         std::vector<K> keys;
         for (size_t i = 0; i < list.size(); ++i) {
             std::string kp = Index(place, i);
             const Json& k = list[i];
-            Expect(k.is_object(), kp, "expected an object");
+            SKELETON_EXPECT(k.is_object(), kp, "expected an object");
             K key;
             key.time = RequiredNumber(k, "time", kp);
-            Expect(key.time >= 0, Key(kp, "time"), "a key time cannot be negative");
-            Expect(keys.empty() || key.time >= keys.back().time, Key(kp, "time"),
+            SKELETON_EXPECT(key.time >= 0, Key(kp, "time"), "a key time cannot be negative");
+            SKELETON_EXPECT(keys.empty() || key.time >= keys.back().time, Key(kp, "time"),
                    "key times must not decrease");
             readKey(k, kp, key);
             keys.push_back(std::move(key));
@@ -253,9 +275,10 @@ private:
         return keys;
     }
 
+public:
     Animation ReadAnimation(const Json& a, const std::string& name, const std::string& place,
                             const SkeletonData& data) {
-        Expect(a.is_object(), place, "expected an object");
+        SKELETON_EXPECT(a.is_object(), place, "expected an object");
         Keys(a, place, {"duration", "bones", "slots", "drawOrder"});
         Animation anim;
         anim.name = name;
@@ -267,8 +290,8 @@ private:
             for (auto& [boneName, timelines] : bones.items()) {
                 std::string bp = Key(Key(place, "bones"), boneName);
                 int bone = data.FindBone(boneName);
-                Expect(bone >= 0, bp, "unknown bone \"" + boneName + "\"");
-                Expect(timelines.is_object(), bp, "expected an object of timelines");
+                SKELETON_EXPECT(bone >= 0, bp, "unknown bone \"" + boneName + "\"");
+                SKELETON_EXPECT(timelines.is_object(), bp, "expected an object of timelines");
                 Keys(timelines, bp, {"rotate", "translate", "scale"});
                 struct Kind {
                     const char* key;
@@ -308,8 +331,8 @@ private:
             for (auto& [slotName, timelines] : slots.items()) {
                 std::string sp = Key(Key(place, "slots"), slotName);
                 int slot = data.FindSlot(slotName);
-                Expect(slot >= 0, sp, "unknown slot \"" + slotName + "\"");
-                Expect(timelines.is_object(), sp, "expected an object of timelines");
+                SKELETON_EXPECT(slot >= 0, sp, "unknown slot \"" + slotName + "\"");
+                SKELETON_EXPECT(timelines.is_object(), sp, "expected an object of timelines");
                 Keys(timelines, sp, {"attachment", "color"});
                 const SlotData& sd = data.slots[slot];
                 if (timelines.contains("attachment")) {
@@ -318,11 +341,11 @@ private:
                     tl.keys = ReadKeys<AttachmentKey>(timelines["attachment"], Key(sp, "attachment"),
                                                       [&](const Json& k, const std::string& kp, AttachmentKey& key) {
                         Keys(k, kp, {"time", "name"});
-                        Expect(k.contains("name"), kp, "missing \"name\" (null hides the slot)");
+                        SKELETON_EXPECT(k.contains("name"), kp, "missing \"name\" (null hides the slot)");
                         if (k["name"].is_null()) return;
                         std::string att = String(k, "name", kp);
                         key.attachment = sd.FindAttachment(att);
-                        Expect(key.attachment >= 0, Key(kp, "name"),
+                        SKELETON_EXPECT(key.attachment >= 0, Key(kp, "name"),
                                "unknown attachment \"" + att + "\" of slot \"" + sd.name + "\"");
                     });
                     if (!tl.keys.empty()) {
@@ -336,7 +359,7 @@ private:
                     tl.keys = ReadKeys<ColorKey>(timelines["color"], Key(sp, "color"),
                                                  [&](const Json& k, const std::string& kp, ColorKey& key) {
                         Keys(k, kp, {"time", "color", "curve"});
-                        Expect(k.contains("color"), kp, "missing \"color\"");
+                        SKELETON_EXPECT(k.contains("color"), kp, "missing \"color\"");
                         key.color = Colour(k, "color", kp, engine::Color::White());
                         key.curve = CurveOf(k, kp);
                     });
@@ -352,20 +375,20 @@ private:
             anim.drawOrder = ReadKeys<DrawOrderKey>(a["drawOrder"], Key(place, "drawOrder"),
                                                     [&](const Json& k, const std::string& kp, DrawOrderKey& key) {
                 Keys(k, kp, {"time", "order"});
-                Expect(k.contains("order"), kp, "missing \"order\"");
+                SKELETON_EXPECT(k.contains("order"), kp, "missing \"order\"");
                 const Json& order = Array(k, "order", kp);
                 std::vector<bool> used(data.slots.size(), false);
                 for (size_t i = 0; i < order.size(); ++i) {
                     std::string op = Index(Key(kp, "order"), i);
-                    Expect(order[i].is_string(), op, "expected a slot name");
+                    SKELETON_EXPECT(order[i].is_string(), op, "expected a slot name");
                     std::string slotName = order[i].get<std::string>();
                     int slot = data.FindSlot(slotName);
-                    Expect(slot >= 0, op, "unknown slot \"" + slotName + "\"");
-                    Expect(!used[slot], op, "slot \"" + slotName + "\" given twice");
+                    SKELETON_EXPECT(slot >= 0, op, "unknown slot \"" + slotName + "\"");
+                    SKELETON_EXPECT(!used[slot], op, "slot \"" + slotName + "\" given twice");
                     used[slot] = true;
                     key.order.push_back(slot);
                 }
-                Expect(order.size() == data.slots.size(), Key(kp, "order"),
+                SKELETON_EXPECT(order.size() == data.slots.size(), Key(kp, "order"),
                        "the order must name every slot once (" + std::to_string(data.slots.size()) + " slots)");
             });
             if (!anim.drawOrder.empty()) seen(anim.drawOrder.back().time);
@@ -374,13 +397,15 @@ private:
         anim.duration = lastKey;
         if (a.contains("duration")) {
             anim.duration = Number(a, "duration", place, lastKey);
-            Expect(anim.duration >= 0, Key(place, "duration"), "a duration cannot be negative");
+            SKELETON_EXPECT(anim.duration >= 0, Key(place, "duration"), "a duration cannot be negative");
         }
         return anim;
     }
 
+private:
     std::string file_;
     std::string fallbackName_;
+    std::vector<std::string>* warnings_;
 };
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the
@@ -390,7 +415,73 @@ std::string PlainJsonMessage(const std::string& what) {
     return pos == std::string::npos ? what : what.substr(pos + 2);
 }
 
+// The file read in parts: the structure first, then the animations side by
+// side on a few threads. Nothing when anything is amiss: the whole file is
+// then read in one piece, which gives the fault its usual message and place.
+std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view text, std::string_view file,
+                                                                std::string_view fallbackName) {
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads.
+    return std::nullopt;
+#else
+    constexpr size_t kWorthSplitting = 16;  // animations; fewer are read at once
+    if (engine::json::NestingDepth(text, true, engine::json::kMaxDepth) > engine::json::kMaxDepth) return std::nullopt;
+    auto split = SplitAnimations(text);
+    if (!split || split->animations.size() < kWorthSplitting) return std::nullopt;
+    auto root = engine::json::Parse(split->rest, nullptr, true);
+    if (!root) return std::nullopt;
+    std::vector<std::string> warnings;
+    std::shared_ptr<SkeletonData> data;
+    try {
+        data = Reader(file, fallbackName, &warnings).ReadStructure(*root);
+    } catch (...) {
+        return std::nullopt;
+    }
+
+    const size_t count = split->animations.size();
+    const size_t parts = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::optional<Animation>> read(count);
+    std::vector<std::vector<std::string>> partWarnings(parts);
+    std::atomic<bool> failed{false};
+    auto readPart = [&](size_t part) {
+        Reader reader(file, fallbackName, &partWarnings[part]);
+        for (size_t i = part * count / parts; i < (part + 1) * count / parts && !failed; ++i) {
+            const AnimationSpan& span = split->animations[i];
+            try {
+                auto json = engine::json::Parse(span.text, nullptr, true);
+                if (!json) {
+                    failed = true;
+                    return;
+                }
+                read[i] = reader.ReadAnimation(*json, span.name, Key("animations", span.name), *data);
+            } catch (...) {
+                failed = true;
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t part = 1; part < parts; ++part) helpers.emplace_back(readPart, part);
+    } catch (const std::system_error&) {
+        // No thread to be had: the parts not started are read here.
+        for (size_t part = helpers.size() + 1; part < parts; ++part) readPart(part);
+    }
+    readPart(0);
+    for (std::thread& t : helpers) t.join();
+    if (failed) return std::nullopt;
+
+    for (size_t i = 0; i < count; ++i) data->animations.emplace(split->animations[i].name, std::move(*read[i]));
+    // In the order the whole file's reading gives them.
+    for (const std::string& w : warnings) engine::log::Warning("{}", w);
+    for (const auto& list : partWarnings)
+        for (const std::string& w : list) engine::log::Warning("{}", w);
+    return data;
+#endif
+}
+
 std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string_view file, std::string_view fallbackName) {
+    if (auto data = ParseInParts(text, file, fallbackName)) return *data;
     engine::json::ParseError bad;
     auto parsed = engine::json::Parse(text, &bad, /*ignoreComments=*/true);
     if (!parsed) {

@@ -18,12 +18,6 @@ HH_COMPONENT(SoundManager, "SoundManager",
              .Field("audioSource", &SoundManager::audioSource)
              .Field("backgroundSound", &SoundManager::backgroundSound));
 
-namespace {
-std::shared_ptr<engine::AudioClip> LoadClip(const std::string& path) {
-    return ResourcesCache::Load<engine::AudioClip>(path);
-}
-}  // namespace
-
 void PlayEffect(const std::string& name) { SoundManager::Instance()->PlaySoundEffect(name, 1); }
 
 bool SoundManager::SoundEnable() { return LocalStore::SoundEnable(); }
@@ -34,6 +28,11 @@ void SoundManager::SetMusicEnable(bool v) { LocalStore::SetMusicEnable(v); }
 void SoundManager::Awake() {
     if (!StartUpSingleton()) return;
     EnsureSources();
+    // Every view's music and the voices of the endings decode in the
+    // background from now on, so that no frame decodes them.
+    for (const ClipList* list : {&listMusicGamePlay, &listMusicMainMenu, &listMusicSelectLevel, &listDialogWin,
+                                 &listDialogLose, &winSound, &loseSound})
+        for (const std::string& path : *list) clips_.Start(path);
 }
 
 void SoundManager::EnsureSources() {
@@ -58,7 +57,7 @@ void SoundManager::Start() {
 
 void SoundManager::PlaySoundEffect(const std::string& name, float vol) {
     if (name.empty() || !SoundEnable()) return;
-    auto clip = LoadClip("Sounds/" + name);
+    auto clip = clips_.Take("Sounds/" + name);
     if (!clip) return;
     playedEffects_.push_back(name);
     audioSource->PlayOneShot(clip, vol);
@@ -67,16 +66,40 @@ void SoundManager::PlaySoundEffect(const std::string& name, float vol) {
 void SoundManager::PreloadSoundEffect(const std::string& name) {
     // A switched-off sound is never read, nor reported missing.
     if (name.empty() || !SoundEnable()) return;
-    LoadClip("Sounds/" + name);
+    clips_.Start("Sounds/" + name, ClipLoader::Priority::Soon);
+}
+
+void SoundManager::StartMusic(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {
+    // A track that cannot be read (reported once) leaves silence, not the old music.
+    if (!clip) backgroundSound->Stop();
+    backgroundSound->clip = clip;
+    backgroundSound->loop = loop;
+    backgroundSound->Play();
+}
+
+void SoundManager::Update() {
+    if (wantedMusic_.empty()) return;
+    auto clip = clips_.TryTake(wantedMusic_);
+    if (!clip) return;
+    wantedMusic_.clear();
+    StartMusic(*clip, wantedLoop_);
 }
 
 void SoundManager::PlayBackgroundSound(const ClipList& list, bool loop) {
     if (list.empty()) return;
     auto switchClip = [this, list, loop] {
-        auto clip = LoadClip(list[engine::Random::Range(0, static_cast<int>(list.size()) - 1)]);
-        backgroundSound->clip = clip;
-        backgroundSound->loop = loop;
-        backgroundSound->Play();
+        const std::string& path = list[engine::Random::Range(0, static_cast<int>(list.size()) - 1)];
+        if (auto clip = clips_.TryTake(path)) {
+            wantedMusic_.clear();
+            StartMusic(*clip, loop);
+            return;
+        }
+        // Still decoding: the old music stops now and this one starts when
+        // ready, unless other music is asked for first.
+        backgroundSound->Stop();
+        backgroundSound->clip = nullptr;
+        wantedMusic_ = path;
+        wantedLoop_ = loop;
     };
     if (!backgroundSound->clip) {
         switchClip();
@@ -121,7 +144,7 @@ void SoundManager::ControlBGM() {
 void SoundManager::PlayRandomAudioClip(const ClipList& list, float vol) {
     if (!SoundEnable() || list.empty()) return;
     const std::string& path = list[engine::Random::Range(0, static_cast<int>(list.size()) - 1)];
-    if (auto clip = LoadClip(path)) audioSource->PlayOneShot(clip, vol);
+    if (auto clip = clips_.Take(path)) audioSource->PlayOneShot(clip, vol);
 }
 
 void SoundManager::PlayAudioClip(const std::shared_ptr<engine::AudioClip>& clip, float vol) {

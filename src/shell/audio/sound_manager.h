@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/audio/clip_loader.h"
 #include "shell/core/singleton.h"
 
 namespace engine {
@@ -34,12 +35,24 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Starts the music asked for while its track was still decoding.
+    void Update() override;
 
     // Plays "Sounds/" + name once, if sound is on and the clip exists.
     void PlaySoundEffect(const std::string& name, float vol);
-    // Reads an effect ("sfx_win") now, so that playing it later reads nothing.
+    // Starts decoding an effect ("sfx_win") on a worker thread, so that
+    // playing it later decodes nothing.
     void PreloadSoundEffect(const std::string& name);
+    // Switches the music to a track of `list` (cross-fading when music is
+    // on). Tracks decode on a worker thread from Awake on: one not decoded
+    // yet starts as soon as it is, unless other music was asked for meanwhile.
     void PlayBackgroundSound(const ClipList& list, bool loop);
+    // The track asked for and still decoding ("" when none).
+    const std::string& musicDecoding() const { return wantedMusic_; }
+    // Blocks until every clip started (or `path`) has decoded; the music
+    // asked for starts on the next frame (tests).
+    void WaitForMusic() const { clips_.WaitAll(); }
+    void WaitForMusic(const std::string& path) const { clips_.Wait(path); }
     void OpenBGMusic(bool value);
     void OpenSoundEffect(bool value);
     void VolumeDown(float time);
@@ -61,5 +74,9 @@ public:
 private:
     void EnsureSources();
     void TweenMusicVolume(float from, float to, float time, std::function<void()> done = {});
+    void StartMusic(const std::shared_ptr<engine::AudioClip>& clip, bool loop);
     std::vector<std::string> playedEffects_;
+    ClipLoader clips_;
+    std::string wantedMusic_;
+    bool wantedLoop_ = true;
 };

@@ -29,6 +29,12 @@ public:
         }
         return std::static_pointer_cast<T>(it->second.object);
     }
+    // Puts what was loaded elsewhere (a worker thread) under `path`, unless it holds something already.
+    template <class T>
+    static void Store(const std::string& path, std::shared_ptr<T> object) {
+        resourceCache().emplace(path, Entry{std::type_index(typeid(T)), std::move(object)});
+    }
+    static bool Holds(const std::string& path) { return resourceCache().count(path) > 0; }
     static size_t Count() { return resourceCache().size(); }
 
 private:

@@ -112,9 +112,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
         return refuse(fmt::format("no sound \"{}\" (no .wav or .ogg file of that name)", path));
 
     auto& c = cache();
-    std::lock_guard lock(c.mutex);
-    if (auto it = c.byFile.find(*file); it != c.byFile.end())
-        if (auto alive = it->second.lock()) return alive;
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.byFile.find(*file); it != c.byFile.end())
+            if (auto alive = it->second.lock()) return alive;
+    }
+    // Decoded outside the lock: worker threads decode several files at once
+    // (SDL's and the mixer's decoders keep no shared state).
 
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = path;
@@ -138,6 +142,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     }
     if (!ok) return refuse(fmt::format("cannot read sound \"{}\" from {}: {}", path, *file, error));
     clip->decoded_ = true;
+    std::lock_guard lock(c.mutex);
+    // Another thread may have decoded the same file meanwhile: one clip is shared.
+    if (auto it = c.byFile.find(*file); it != c.byFile.end())
+        if (auto alive = it->second.lock()) return alive;
     c.byFile[*file] = clip;
     return clip;
 }

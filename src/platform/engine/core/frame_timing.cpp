@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 namespace engine {
 
@@ -40,7 +42,7 @@ std::string FrameTimingLog::Report() const {
         {"waiting", [](const FrameTiming& t) { return t.waiting; }},
         {"work", [](const FrameTiming& t) { return t.work(); }},
     };
-    char line[160];
+    char line[200];
     std::string out;
     std::snprintf(line, sizeof line, "frame times over %zu frames (ms)      p50      p90      p99      max\n",
                   frames_.size());
@@ -53,14 +55,34 @@ std::string FrameTimingLog::Report() const {
     std::snprintf(line, sizeof line, "frames over %.1f ms of work: %zu\n", kFrameBudget * 1e3,
                   CountWorkOver(kFrameBudget));
     out += line;
-    double work = 0, length = 0;
+    double work = 0, waiting = 0, length = 0;
     for (const FrameTiming& t : frames_) {
         work += t.work();
+        waiting += t.waiting;
         length += t.length;
     }
-    std::snprintf(line, sizeof line, "run: %.2f s of frames in %.1f ms of work, %.0f times real time\n", length,
-                  work * 1e3, work > 0 ? length / work : 0.0);
+    const double wall = work + waiting;
+    std::snprintf(line, sizeof line,
+                  "run: %.2f s of frames in %.1f ms of work and %.1f ms of waiting, %.0f times real time\n", length,
+                  work * 1e3, waiting * 1e3, wall > 0 ? length / wall : 0.0);
     out += line;
+    // The worst frames by main-thread work, each with where it fell in the run.
+    std::vector<size_t> order(frames_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t shown = std::min<size_t>(3, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                      [&](size_t a, size_t b) { return frames_[a].work() > frames_[b].work(); });
+    std::vector<double> startOf(frames_.size() + 1, 0.0);
+    for (size_t i = 0; i < frames_.size(); ++i) startOf[i + 1] = startOf[i] + frames_[i].length;
+    for (size_t k = 0; k < shown; ++k) {
+        const FrameTiming& t = frames_[order[k]];
+        std::snprintf(line, sizeof line,
+                      "slow frame %zu at %.2f s: %.3f ms of work (logic %.3f, physics %.3f, drawing %.3f), "
+                      "%.3f ms waiting\n",
+                      order[k] + 1, startOf[order[k]], t.work() * 1e3, t.logic * 1e3, t.physics * 1e3,
+                      t.drawing * 1e3, t.waiting * 1e3);
+        out += line;
+    }
     if (!frames_.empty() && startedAt > 0) {
         std::snprintf(line, sizeof line, "first frame done %.1f ms after start (steady clock %.6f s)\n",
                       (frames_.front().end - startedAt) * 1e3, frames_.front().end);

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/core/handle.h"
@@ -226,8 +228,15 @@ private:
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    if constexpr (std::is_final_v<T>) {
+        // Nothing derives from a final type: its exact type is a cheaper test
+        // than a cast (the layout asks every frame for every element).
+        for (auto& c : components_)
+            if (typeid(*c) == typeid(T) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+    } else {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    }
     return nullptr;
 }
 

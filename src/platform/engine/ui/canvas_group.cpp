@@ -1,5 +1,7 @@
 #include "platform/engine/ui/canvas_group.h"
 
+#include <typeinfo>
+
 #include "platform/engine/core/type_registry.h"
 
 namespace engine::ui {
@@ -13,11 +15,16 @@ HH_COMPONENT(CanvasGroup, "CanvasGroup",
 namespace {
 // Walks the enabled groups from `obj` upwards until one ignores its parents;
 // `visit` returns false to stop early.
+// Every button asks every frame, up its whole hierarchy: the components are
+// walked in place (no list is made), and a group, being final, is known by
+// its exact type.
 template <class F>
 void ForEachGroup(const GameObject& obj, F&& visit) {
     for (const GameObject* o = &obj; o; o = o->parent()) {
         bool stop = false;
-        for (auto* g : o->GetComponents<CanvasGroup>()) {
+        for (const auto& c : o->components()) {
+            if (typeid(*c) != typeid(CanvasGroup) || c->IsDestroyed()) continue;
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
             if (!visit(*g)) return;
             stop = stop || g->ignoreParentGroups;

@@ -1,0 +1,118 @@
+#include "shell/audio/clip_loader.h"
+
+#include <chrono>
+#include <optional>
+
+#include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/frame_timing.h"
+#include "platform/engine/log.h"
+#include "shell/core/resources_cache.h"
+
+ClipLoader::Decoder& ClipLoader::decoder() {
+    static Decoder d = [](const std::string& path, std::string* whyNot) { return engine::AudioClip::Load(path, whyNot); };
+    return d;
+}
+
+ClipLoader::ClipLoader() : decode_(decoder()) {}
+
+ClipLoader::~ClipLoader() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        // Those not begun are dropped (their promises end unfulfilled).
+        soon_.jobs.clear();
+        later_.jobs.clear();
+    }
+    wake_.notify_all();
+    for (Lane* lane : {&soon_, &later_})
+        if (lane->worker.joinable()) lane->worker.join();
+}
+
+void ClipLoader::Work(Lane& lane) {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !lane.jobs.empty(); });
+            if (stopping_) return;
+            job = std::move(lane.jobs.front());
+            lane.jobs.pop_front();
+        }
+        Result r;
+        r.clip = decode_(job.path, &r.whyNot);
+        job.done.set_value(std::move(r));
+    }
+}
+
+void ClipLoader::Start(const std::string& path, [[maybe_unused]] Priority priority) {
+    if (path.empty() || results_.count(path) || ResourcesCache::Holds(path)) return;
+    Job job{path, {}};
+    results_.emplace(path, job.done.get_future().share());
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: the clip is decoded here.
+    Result r;
+    r.clip = decode_(path, &r.whyNot);
+    job.done.set_value(std::move(r));
+#else
+    Lane& lane = priority == Priority::Soon ? soon_ : later_;
+    {
+        std::lock_guard lock(mutex_);
+        lane.jobs.push_back(std::move(job));
+    }
+    if (!lane.worker.joinable()) lane.worker = std::thread([this, &lane] { Work(lane); });
+    wake_.notify_all();
+#endif
+}
+
+void ClipLoader::WaitAll() const {
+    for (auto& [path, result] : results_) result.wait();
+}
+
+void ClipLoader::Wait(const std::string& path) const {
+    if (auto it = results_.find(path); it != results_.end()) it->second.wait();
+}
+
+std::shared_ptr<engine::AudioClip> ClipLoader::Finish(std::map<std::string, std::shared_future<Result>>::iterator it) {
+    std::string path = it->first;
+    Result r = it->second.get();
+    results_.erase(it);
+    // The worker does not log: its one message is given here, on the main thread.
+    if (!r.clip && !r.whyNot.empty()) engine::log::Warning("{}", r.whyNot);
+    ResourcesCache::Store<engine::AudioClip>(path, r.clip);
+    return r.clip;
+}
+
+std::optional<std::shared_ptr<engine::AudioClip>> ClipLoader::TryTake(const std::string& path) {
+    auto it = results_.find(path);
+    if (it == results_.end()) return ResourcesCache::Load<engine::AudioClip>(path);
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    return Finish(it);
+}
+
+std::shared_ptr<engine::AudioClip> ClipLoader::Take(const std::string& path) {
+    auto it = results_.find(path);
+    if (it == results_.end()) return ResourcesCache::Load<engine::AudioClip>(path);
+    // Still queued: decoded here at once rather than after the clips ahead of it.
+    std::optional<Job> queued;
+    {
+        std::lock_guard lock(mutex_);
+        for (Lane* lane : {&soon_, &later_})
+            for (auto j = lane->jobs.begin(); j != lane->jobs.end() && !queued; ++j)
+                if (j->path == path) {
+                    queued = std::move(*j);
+                    lane->jobs.erase(j);
+                    break;
+                }
+    }
+    if (queued) {
+        Result r;
+        r.clip = decode_(path, &r.whyNot);
+        queued->done.set_value(std::move(r));
+        return Finish(it);
+    }
+    const double before = engine::SteadySeconds();
+    it->second.wait();
+    if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(engine::SteadySeconds() - before);
+    return Finish(it);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Sound clips decoded on a worker thread. A music track is a few megabytes of
+// samples, and even an effect takes a while to read: decoding either on the
+// main thread when it is first played would stall that frame. Clips are
+// started early (`Start`: at start-up, at a level's load) and taken when
+// wanted: `TryTake` never waits (music, which can start a few frames late),
+// `Take` waits for a decode under way and decodes one still queued at once
+// (an effect plays now or never).
+//
+// Two workers decode in order: one the clips wanted soon (effects), one the
+// others (music), so that a long track never holds an effect back.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace engine {
+class AudioClip;
+}
+
+class ClipLoader {
+public:
+    // Decodes one file; fills `whyNot` instead of logging when it cannot.
+    using Decoder = std::function<std::shared_ptr<engine::AudioClip>(const std::string& path, std::string* whyNot)>;
+    // The decoder of every loader made afterwards (tests hold a decode back with it).
+    static Decoder& decoder();
+
+    enum class Priority { Soon, Later };
+
+    ClipLoader();
+    // Drops what is still queued and waits for the decode under way.
+    ~ClipLoader();
+    ClipLoader(const ClipLoader&) = delete;
+    ClipLoader& operator=(const ClipLoader&) = delete;
+
+    // Queues `path` for decoding, unless it is queued, decoded or in the resource cache.
+    void Start(const std::string& path, Priority priority = Priority::Later);
+    // The decoded clip (null for one that cannot be read, reported once), or
+    // nothing while it is still decoding. A path never started is decoded
+    // here and now. Taken clips go into the resource cache.
+    std::optional<std::shared_ptr<engine::AudioClip>> TryTake(const std::string& path);
+    // The same, waiting for a decode under way (the wait counts as the
+    // frame's waiting); a clip still queued is decoded here and now.
+    std::shared_ptr<engine::AudioClip> Take(const std::string& path);
+    bool IsDecoding(const std::string& path) const { return results_.count(path) > 0; }
+    // Blocks until every clip started (or `path` only) has decoded (tests, for a start on a known frame).
+    void WaitAll() const;
+    void Wait(const std::string& path) const;
+
+private:
+    struct Result {
+        std::shared_ptr<engine::AudioClip> clip;
+        std::string whyNot;
+    };
+    struct Job {
+        std::string path;
+        std::promise<Result> done;
+    };
+    struct Lane {
+        std::deque<Job> jobs;
+        std::thread worker;
+    };
+    void Work(Lane& lane);
+    std::shared_ptr<engine::AudioClip> Finish(std::map<std::string, std::shared_future<Result>>::iterator it);
+
+    Decoder decode_;
+    std::map<std::string, std::shared_future<Result>> results_;  // main thread only
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Lane soon_, later_;
+    bool stopping_ = false;
+};
