@@ -683,9 +683,10 @@ def the_neighbours_coins(num):
     lv.coins([(-1.2, -1.6), (-1.2, 1.0), (1.2, 3.4)])
     lv.trap("Fire", (-2.0, -7.5))  # below the feet at the start
     lv.add(ledge("Hearth", (-2.0, -8.4), 2.6, 0.3))
-    lv.add({"template": "Prefabs/PlayerView", "name": "Neighbour", "position": [3.3, -4.6], "scale": 0.75})
-    lv.add(obj("BarPostLeft", (1.9, -6.25), [bar(3.3, 0.2, vertical=True)]))
-    lv.add(obj("BarPostRight", (4.7, -6.25), [bar(3.3, 0.2, vertical=True)]))
+    # the boy next door in his own look; his frame clear of the replay and skip buttons
+    lv.add({"template": "Prefabs/Neighbour", "name": "Neighbour", "position": [3.3, -3.4], "scale": 0.75})
+    lv.add(obj("BarPostLeft", (1.9, -5.05), [bar(3.3, 0.2, vertical=True)]))
+    lv.add(obj("BarPostRight", (4.7, -5.05), [bar(3.3, 0.2, vertical=True)]))
     return lv.write([[b, c], [a, d], [c, e], [d, f1], [e, f2]], [[a, (-4.5, -5.0)]], FAR, (3.0, 4.2))
 
 
