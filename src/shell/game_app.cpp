@@ -20,6 +20,7 @@
 #include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/tween/system.h"
 #include "services/ad_video_overlay.h"
 #include "services/ads_manager.h"
@@ -164,6 +165,12 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
     analytics::Install(std::make_unique<analytics::LocalService>(eventLog));
     InstallServices(setup, dir, eventLog);
     return true;
+}
+
+void ReadAheadForPlay() {
+    // The character (Prefabs/Character) wears it in every level; at 350 KB it
+    // is the largest file a level reads.
+    skeleton::PreloadSkeletonData("Skeletons/pose");
 }
 
 engine::GameObject* LoadMainScene(const GameSetup& setup) {

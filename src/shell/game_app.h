@@ -37,6 +37,11 @@ void AddGameSubsystems(engine::Engine& engine, const GameSetup& setup);
 // (analytics, remote configuration, push, attribution, social) as their
 // settings files ("Settings/RemoteConfig", "Settings/Services") say.
 bool OpenGameData(const GameSetup& setup, std::string* error = nullptr);
+// Starts reading on a worker thread what every level play needs and is slow
+// to read: the character's pose skeleton. Called once the data folder is
+// open, so that the read runs alongside the start-up of the engine and is
+// done before the first level shows.
+void ReadAheadForPlay();
 // Creates the main scene ("Scenes/Main"); null (with a logged reason) when it cannot.
 engine::GameObject* LoadMainScene(const GameSetup& setup);
 // The resource path of the main scene.
