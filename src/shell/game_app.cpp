@@ -28,6 +28,8 @@
 #include "services/cross_ads_manager.h"
 #include "services/services_manager.h"
 #include "services/toast_util.h"
+#include "gameplay/game_controller.h"
+#include "shell/core/resources_cache.h"
 #include "shell/state/game_manager.h"
 
 namespace {
@@ -167,9 +169,15 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
     return true;
 }
 
-void ReadAheadForPlay() {
-    // The character (Prefabs/Character) wears it in every level; at 350 KB it
-    // is the largest file a level reads.
+void ReadAheadForPlay(const GameSetup& setup) {
+    // A level given as a file is read already.
+    if (setup.level && !GameController::levelFile)
+        ResourcesCache::ReadAhead<engine::TemplateAsset>(
+            GameController::LevelPath(*setup.level),
+            [path = GameController::LevelPath(*setup.level)](std::string* error) {
+                return engine::templates::Parse(path, error);
+            });
+    // The character (Prefabs/Character) wears it in every level.
     skeleton::PreloadSkeletonData("Skeletons/pose");
 }
 
