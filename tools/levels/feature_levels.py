@@ -149,10 +149,11 @@ lv.add(lv.obj("Flower", (-3.2, 4.45), oid="flower", scale=1.4, components=[{"typ
                         lv.obj("Wilted", (0, 0.75), [sprite("Features/flower_wilted")], oid="flowerLose", active=False),
                         lv.obj("Bloom", (0, 0.95), [sprite("Features/flower_bloom")], oid="flowerActive", active=False)]))
 lv.features = ["@flower"]
-# The neighbour on the pull-up bar: a display-only character, there to look at.
-lv.add({"template": "Prefabs/PlayerView", "name": "Neighbour", "position": [3.3, -4.6], "scale": 0.75})
-lv.add({"name": "BarPostLeft", "position": [1.9, -6.25], "components": [bar(3.3, 0.2, "#8a5a3c", 3, True)]})
-lv.add({"name": "BarPostRight", "position": [4.7, -6.25], "components": [bar(3.3, 0.2, "#8a5a3c", 3, True)]})
+# The boy next door on his pull-up bar: a display-only character of his own look, there
+# to look at; the frame stands on the grass, clear of the replay and skip buttons.
+lv.add({"template": "Prefabs/Neighbour", "name": "Neighbour", "position": [3.3, -3.4], "scale": 0.75})
+lv.add({"name": "BarPostLeft", "position": [1.9, -5.05], "components": [bar(3.3, 0.2, "#8a5a3c", 3, True)]})
+lv.add({"name": "BarPostRight", "position": [4.7, -5.05], "components": [bar(3.3, 0.2, "#8a5a3c", 3, True)]})
 build(lv, ("n0", n0), ("n1", n1), [[n0, n2], [n1, n3], [n2, n4]], [[n0, (-4.5, -6)]], FAR, (2.75, 2.6))
 
 # ---- 36: under the balcony (FeatureGirl) -------------------------------------------------
@@ -235,30 +236,34 @@ lv.skeletons = ["@rabbitWin", "@rabbitLose"]
 build(lv, ("n0", n0), ("n1", n1), [[n1, n2], [n0, n3], [n2, n4], [n3, n5], [n4, n6]], [[n1, n2], [n0, n3], [n2, (4, -3)]], FAR, (-2.5, -5.3))
 
 # ---- 41: the trapdoor (FeatureSwith) -------------------------------------------------------
+# The whole level sits UP higher than first drawn, so the cellar clears the replay button.
+UP = 0.9
+def up(p): return (r3(p[0]), r3(p[1] + UP))
 lv = L(41, "Open the trapdoor")
-n0, n1, n2, n3 = (-3, 4), (-0.5, 4.5), (-2.8, 1.2), (1.8, 1.8)
-lever = (-4.4, 1.5)
+n0, n1, n2, n3 = up((-3, 4)), up((-0.5, 4.5)), up((-2.8, 1.2)), up((1.8, 1.8))
+lever = up((-4.4, 1.5))
 lv.node("n0", n0, hand=True); lv.node("n1", n1, hand=True); lv.node("n2", n2); lv.node("n3", n3)
-lv.add(ledge("FloorLeft", (-3.75, -3.5), 3.9, 0.4, "#C99066"))
-lv.add(ledge("FloorRight", (3.75, -3.5), 3.9, 0.4, "#C99066"))
-lv.add(ledge("CellarFloor", (0, -8.5), 4.3, 0.4, "#8a5a3c"))
-lv.add({"name": "CellarLeft", "position": [-2.0, -6.0], "components": [box((0.3, 5.0)), bar(5.0, 0.3, "#8a5a3c", 3, True)]})
-lv.add({"name": "CellarRight", "position": [2.0, -6.0], "components": [box((0.3, 5.0)), bar(5.0, 0.3, "#8a5a3c", 3, True)]})
-lv.add(lv.obj("Lid", (0, -3.35), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
-lv.add(lv.obj("LidShut", (0, -3.35), oid="lidShut"))
-lv.add(lv.obj("LidOpen", (3.7, -3.0), oid="lidOpen"))
+lv.add(ledge("FloorLeft", up((-3.75, -3.5)), 3.9, 0.4, "#C99066"))
+lv.add(ledge("FloorRight", up((3.75, -3.5)), 3.9, 0.4, "#C99066"))
+lv.add(ledge("CellarFloor", up((0, -8.5)), 4.3, 0.4, "#8a5a3c"))
+lv.add({"name": "CellarLeft", "position": list(up((-2.0, -6.0))), "components": [box((0.3, 5.0)), bar(5.0, 0.3, "#8a5a3c", 3, True)]})
+lv.add({"name": "CellarRight", "position": list(up((2.0, -6.0))), "components": [box((0.3, 5.0)), bar(5.0, 0.3, "#8a5a3c", 3, True)]})
+lv.add(lv.obj("Lid", up((0, -3.35)), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
+lv.add(lv.obj("LidShut", up((0, -3.35)), oid="lidShut"))
+lv.add(lv.obj("LidOpen", up((3.7, -3.0)), oid="lidOpen"))
 lv.add(lv.obj("Switch", lever, oid="switch", components=[circle(0.45), {"type": "FeatureSwith", "fields": {
     "render": "@switchOff", "renderOpen": "@switchOn", "thanhChan": "@lid", "point0": "@lidShut", "point1": "@lidOpen", "isOneTurn": False}}],
     children=[lv.obj("Off", (0, 0), [sprite("Features/switch_off", 4)], oid="switchOff"),
               lv.obj("On", (0, 0), [sprite("Features/switch_on", 4)], oid="switchOn", active=False)]))
-lv.add(lv.obj("GoalMark", (0, -7.6), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
+lv.add(lv.obj("GoalMark", up((0, -7.6)), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
 lv.features = ["@switch"]
-build(lv, ("n0", n0), ("n1", n1), [[n0, lever, n2], [n1, n3], [n2, (-1, -1)]], [[n0, n2], [n1, n3], [n2, (-1, -1)]], (0, -9.2), (0, -6.7))
+build(lv, ("n0", n0), ("n1", n1), [[n0, lever, n2], [n1, n3], [n2, up((-1, -1))]], [[n0, n2], [n1, n3], [n2, up((-1, -1))]], up((0, -9.2)), up((0, -6.7)))
 
 # ---- 42: stop, thief! (FeaturePolice, FeatureTheft, the barrier FeatureRay, FeatureBD) ----
 lv = L(42, "Stop, thief!")
 n0, n1, n2, n3, n4 = (-4, -2), (-1.5, -2.5), (-3, 3), (-0.5, 4), (0.2, 6.8)
-button, g_start, g_end, g_node = (-4.8, 0.8), (6.2, 6.2), (2.4, 6.2), (0.8, 0.3)
+# The girder waits wholly off screen at the right and runs in under the settings button.
+button, g_start, g_end, g_node = (-4.8, 0.8), (7.0, 5.7), (2.4, 5.7), (0.8, 0.3)
 lv.node("n0", n0, hand=True); lv.node("n1", n1, hand=True); lv.node("n2", n2); lv.node("n3", n3)
 lv.node("n4", n4, finish=True)
 girder = lv.obj("Girder", g_start, [sprite("Features/gate", 4)], oid="girder")

@@ -48,6 +48,11 @@ class L:
         o={"template":"Prefabs/Traps/"+prefab,"name":f"{prefab}{len(s.objs)}","position":sh(pos)}
         if rot: o["rotation"]=rot
         s.objs.append(o)
+    def receiver(s, pos, rot):
+        # where a beam ends: a solid catcher, the second surface the beam meets
+        s.objs.append({"name":f"Receiver{len(s.objs)}","position":sh(pos),"rotation":[0,0,rot],"components":[
+            {"type":"BoxCollider2D","fields":{"size":[0.9,0.9],"offset":[0.05,0]}}],"children":[
+            {"name":"Picture","components":[{"type":"SpriteRenderer","fields":{"sprite":"Traps/laser_emitter","sortingOrder":7}}]}]})
     def saw(s, a, b, start_at=None):
         # the root sits at the middle of the track
         c=[(a[0]+b[0])/2,(a[1]+b[1])/2]  # shifted by trap()
@@ -55,8 +60,14 @@ class L:
         return s.trap("SawBlade", c, overrides=[
             {"path":"Pos0","position":la},{"path":"Pos1","position":lb},{"path":"Blade","position":la},
             {"path":"Track","type":"LineRenderer","fields":{"positions":[[la[0],la[1],0],[lb[0],lb[1],0]]}}])
-    def conveyor(s, pos, bombs=None):
-        ov=[{"path":"Bomb1","position":[bombs[0],0]},{"path":"Bomb2","position":[bombs[1],0]}] if bombs else None
+    def conveyor(s, pos, bombs=None, start=None):
+        ov=[{"path":"Bomb1","position":[bombs[0],0]},{"path":"Bomb2","position":[bombs[1],0]}] if bombs else []
+        if start is not None:
+            # a shorter belt: the bombs still roll off the same end
+            ov+=[{"path":"Belt","type":"LineRenderer","fields":{"positions":[[start-0.3,-0.64,0],[2.3,-0.64,0]]}},
+                 {"path":"WheelStart","position":[start-0.3,-0.64]},{"path":"Pos0","position":[start,0]},
+                 {"path":"BombTemplate","position":[start,0]}]
+        ov=ov or None
         return s.trap("BombConveyor", pos, overrides=ov, inlist=False, extra_ids=("Bomb1","Bomb2"))
     def drag(s, frm, to):
         s.hints.append((sh(frm),sh(to)))
@@ -217,20 +228,23 @@ def l23():
     l = L(23, "Mirror, mirror")
     l.node(-1.5,6.5,hand=True); l.node(1.5,6.5,hand=True)
     l.node(-3.5,2.8,True); l.node(-1,2.8,True); l.node(3.6,3.2,True)
-    l.trap("Laser",[-5.2,-3.2])
+    l.trap("Laser",[-4.8,-3.2])
     l.deco("Mirror",[3.6,-3.2],[0,0,45])
+    l.receiver([3.6,5.6],-90)
     l.win=[-2.2,-0.6]; l.lose=[-2.2,-0.6]
     finish(l, [((-1.5,6.5),(-3.5,2.8)), ((1.5,6.5),(-1,2.8))],
               [((1.5,6.5),(3.6,3.2))], lose_hold=0.6)
 @level
 def l24():
     l = L(24, "Bomb belt")
-    l.node(-1.5,5.5,hand=True); l.node(1.5,5.5,hand=True)
-    l.node(-4,3.5); l.node(-3.5,1.0,True); l.node(-1,1.0,True); l.node(3.5,2.0,True)
+    # the character hangs well under the belt, the bombs roll over its head
+    d=-0.7
+    l.node(-1.5,5.5+d,hand=True); l.node(1.5,5.5+d,hand=True)
+    l.node(-4,3.5+d); l.node(-3.5,1.0+d,True); l.node(-1,1.0+d,True); l.node(3.5,2.0+d,True)
     l.conveyor([0.9,7.6])
-    l.win=[-2.2,-2.6]; l.lose=[2,-2.6]
-    finish(l, [((-1.5,5.5),(-4,3.5)), ((1.5,5.5),(-1,1.0)), ((-4,3.5),(-3.5,1.0))],
-              [((1.5,5.5),(3.3,3.6))], lose_hold=5.0)
+    l.win=[-2.2,-2.6+d]; l.lose=[2,-2.6+d]
+    finish(l, [((-1.5,5.5+d),(-4,3.5+d)), ((1.5,5.5+d),(-1,1.0+d)), ((-4,3.5+d),(-3.5,1.0+d))],
+              [((1.5,5.5+d),(3.3,3.6+d))], lose_hold=5.0)
 @level
 def l25():
     l = L(25, "Saws and spikes")
@@ -245,15 +259,17 @@ def l25():
 @level
 def l26():
     l = L(26, "Rush hour")
-    l.node(-3.8,6.5,hand=True); l.node(-1.3,6.5,hand=True); l.node(1.3,6.7); l.node(3.8,6.5)
-    l.node(1.2,3.2,True); l.node(3.8,3.2,True)
-    l.saw([-4.6,1.6],[-0.6,1.6]); l.saw([0.4,-0.6],[4.6,-0.6]); l.saw([-4.6,-3.0],[4.6,-3.0])
-    l.trap("Laser",[-5.3,-5.6],rot=[0,0,10])
-    l.deco("Mirror",[1.0,-4.8],[0,0,-10])
-    l.deco("Mirror",[4.9,-3.9],[0,0,80])
-    l.conveyor([-3.4,8.6], bombs=(-1.8,-0.6))
-    l.win=[2.5,4.0]; l.lose=[-2.5,4.0]
-    finish(l, [((-1.3,6.5),(1.3,6.7)), ((-3.8,6.5),(-1.3,6.5)), ((1.3,6.7),(3.8,6.5)), ((-1.3,6.5),(1.2,3.2)), ((3.8,6.5),(3.8,3.2))],
-              [((-1.3,6.5),(-1.3,6.5))], lose_hold=3.0)
+    # everything but the belt sits half a unit lower, clear of the belt
+    d=-0.5
+    l.node(-3.8,6.5+d,hand=True); l.node(-1.3,6.5+d,hand=True); l.node(1.3,6.7+d); l.node(3.8,6.5+d)
+    l.node(1.2,3.2+d,True); l.node(3.8,3.2+d,True)
+    l.saw([-4.6,1.6+d],[-0.6,1.6+d]); l.saw([0.4,-0.6+d],[4.6,-0.6+d]); l.saw([-4.6,-3.0+d],[4.6,-3.0+d])
+    l.trap("Laser",[-4.9,-5.3])
+    l.deco("Mirror",[2.0,-5.55],[0,0,10])
+    l.receiver([4.8,-4.7],200)
+    l.conveyor([-3.4,8.3], bombs=(-0.5,0.7), start=-0.6)
+    l.win=[2.5,4.0+d]; l.lose=[-2.5,4.0+d]
+    finish(l, [((-1.3,6.5+d),(1.3,6.7+d)), ((-3.8,6.5+d),(-1.3,6.5+d)), ((1.3,6.7+d),(3.8,6.5+d)), ((-1.3,6.5+d),(1.2,3.2+d)), ((3.8,6.5+d),(3.8,3.2+d))],
+              [((-1.3,6.5+d),(-1.3,6.5+d))], lose_hold=3.0)
 for n in sorted(defs):
     if not only or n in only: defs[n]()
