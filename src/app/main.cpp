@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "handhold: %s\n", error.c_str());
         return 2;
     }
+    if (!o.demo) ReadAheadForPlay(setup);
 
     engine::EngineConfig config;
     config.headless = o.headless;

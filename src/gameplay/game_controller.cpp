@@ -92,7 +92,7 @@ void GameController::LoadDataLevel(bool sendevent) {
     for (auto& child : gameObject()->children()) engine::Destroy(child.get());
     level = nullptr;
 
-    std::string path = "Levels/level_" + std::to_string(GameManager::CurrentLevel);
+    std::string path = LevelPath(GameManager::CurrentLevel);
     std::shared_ptr<const engine::TemplateAsset> asset;
     if (levelFile && GameManager::CurrentLevel == levelFileLevel) {
         asset = levelFile;

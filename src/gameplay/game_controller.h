@@ -93,6 +93,8 @@ public:
     // A level template from a file (`--level-file`) played in place of the
     // shipped template of level `levelFileLevel`, on every load of that level.
     static inline std::shared_ptr<const engine::TemplateAsset> levelFile;
+    // The resource path of level `level`'s template, "Levels/level_3".
+    static std::string LevelPath(int level) { return "Levels/level_" + std::to_string(level); }
     static inline int levelFileLevel = 0;
 
     // How the last level play ended, for automation and tests.

@@ -20,6 +20,7 @@
 #include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/tween/system.h"
 #include "services/ad_video_overlay.h"
 #include "services/ads_manager.h"
@@ -27,6 +28,8 @@
 #include "services/cross_ads_manager.h"
 #include "services/services_manager.h"
 #include "services/toast_util.h"
+#include "gameplay/game_controller.h"
+#include "shell/core/resources_cache.h"
 #include "shell/state/game_manager.h"
 
 namespace {
@@ -164,6 +167,18 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
     analytics::Install(std::make_unique<analytics::LocalService>(eventLog));
     InstallServices(setup, dir, eventLog);
     return true;
+}
+
+void ReadAheadForPlay(const GameSetup& setup) {
+    // A level given as a file is read already.
+    if (setup.level && !GameController::levelFile)
+        ResourcesCache::ReadAhead<engine::TemplateAsset>(
+            GameController::LevelPath(*setup.level),
+            [path = GameController::LevelPath(*setup.level)](std::string* error) {
+                return engine::templates::Parse(path, error);
+            });
+    // The character (Prefabs/Character) wears it in every level.
+    skeleton::PreloadSkeletonData("Skeletons/pose");
 }
 
 engine::GameObject* LoadMainScene(const GameSetup& setup) {

@@ -37,6 +37,12 @@ void AddGameSubsystems(engine::Engine& engine, const GameSetup& setup);
 // (analytics, remote configuration, push, attribution, social) as their
 // settings files ("Settings/RemoteConfig", "Settings/Services") say.
 bool OpenGameData(const GameSetup& setup, std::string* error = nullptr);
+// Starts reading on worker threads what the first level play needs: the
+// template of the level asked for (setup.level) and the character's pose
+// skeleton, the largest file a level reads. Called once the data folder is
+// open, so that the reads run alongside the start-up of the engine and are
+// done before the first level shows.
+void ReadAheadForPlay(const GameSetup& setup);
 // Creates the main scene ("Scenes/Main"); null (with a logged reason) when it cannot.
 engine::GameObject* LoadMainScene(const GameSetup& setup);
 // The resource path of the main scene.

@@ -72,6 +72,33 @@ TEST(ResourcesCache, LoadsEachPathOnceEvenWhenItHoldsNothing) {
     EXPECT_EQ(ResourcesCache::Load<OtherKind>("Test/cached"), nullptr) << "one path, one type";
 }
 
+TEST(ResourcesCache, TakesWhatWasReadAheadAndLogsItsRefusalOnlyWhenAskedFor) {
+    Counted::loads = 0;
+    auto made = std::make_shared<Counted>();
+    ResourcesCache::ReadAhead<Counted>("Ahead/sound", [made](std::string*) { return made; });
+    testing_support::LogCapture log;
+    ResourcesCache::ReadAhead<Counted>("Ahead/broken", [](std::string* error) {
+        *error = "Ahead/broken.json: 1:1: not a template";
+        return std::shared_ptr<Counted>();
+    });
+    ResourcesCache::ReadAhead<Counted>("Ahead/unasked", [](std::string* error) {
+        *error = "Ahead/unasked.json: never asked for";
+        return std::shared_ptr<Counted>();
+    });
+    EXPECT_EQ(ResourcesCache::Load<Counted>("Ahead/sound"), made);
+    EXPECT_EQ(ResourcesCache::Load<Counted>("Ahead/sound"), made);
+    EXPECT_EQ(log.Count(engine::log::Level::Error), 0) << "nothing is logged before the load";
+    EXPECT_EQ(ResourcesCache::Load<Counted>("Ahead/broken"), nullptr);
+    EXPECT_EQ(ResourcesCache::Load<Counted>("Ahead/broken"), nullptr);
+    EXPECT_EQ(log.CountContaining(engine::log::Level::Error, "Ahead/broken.json: 1:1: not a template"), 1);
+    EXPECT_FALSE(log.Contains("never asked for"));
+    EXPECT_EQ(Counted::loads, 0) << "what was read ahead is not read again";
+    // Read ahead as another type, the path is loaded as it is asked for.
+    ResourcesCache::ReadAhead<OtherKind>("Ahead/other", [](std::string*) { return std::make_shared<OtherKind>(); });
+    EXPECT_NE(ResourcesCache::Load<Counted>("Ahead/other"), nullptr);
+    EXPECT_EQ(Counted::loads, 1);
+}
+
 TEST(Utils, FormatNumber) {
     struct Case {
         int64_t n;

@@ -5,8 +5,10 @@
 //
 // A resource type T provides `static std::shared_ptr<T> Load(const std::string& path)`
 // (templates, sounds and pictures all do).
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 
@@ -19,7 +21,7 @@ public:
         auto& cache = resourceCache();
         auto it = cache.find(path);
         if (it == cache.end()) {
-            Entry e{std::type_index(typeid(T)), T::Load(path)};
+            Entry e{std::type_index(typeid(T)), LoadNow<T>(path)};
             it = cache.emplace(path, std::move(e)).first;
         }
         if (it->second.type != std::type_index(typeid(T))) {
@@ -34,6 +36,17 @@ public:
     static void Store(const std::string& path, std::shared_ptr<T> object) {
         resourceCache().emplace(path, Entry{std::type_index(typeid(T)), std::move(object)});
     }
+    // Starts loading `path` on a worker thread with `read`, which touches
+    // nothing the main thread changes and, instead of logging a refusal,
+    // gives it in its second argument: the first Load<T> of that path takes
+    // the result (waiting for it if need be) and only then logs the refusal,
+    // as a load on the spot would.
+    template <class T>
+    static void ReadAhead(const std::string& path, std::function<std::shared_ptr<T>(std::string*)> read) {
+        if (path.empty() || Holds(path)) return;
+        StartReadAhead(path, std::type_index(typeid(T)),
+                       [read = std::move(read)](std::string* error) -> std::shared_ptr<void> { return read(error); });
+    }
     static bool Holds(const std::string& path) { return resourceCache().count(path) > 0; }
     static size_t Count() { return resourceCache().size(); }
 
@@ -42,6 +55,15 @@ private:
         std::type_index type;
         std::shared_ptr<void> object;  // null when the path held nothing
     };
+    using Read = std::function<std::shared_ptr<void>(std::string*)>;
+    static void StartReadAhead(const std::string& path, std::type_index type, Read read);
+    // What was read ahead for `path` as a T, once the worker is done; nothing when nothing was.
+    static std::optional<std::shared_ptr<void>> TakeReadAhead(const std::string& path, std::type_index type);
+    template <class T>
+    static std::shared_ptr<void> LoadNow(const std::string& path) {
+        if (auto ahead = TakeReadAhead(path, std::type_index(typeid(T)))) return *ahead;
+        return T::Load(path);
+    }
     static std::map<std::string, Entry>& resourceCache() {
         static std::map<std::string, Entry> cache;
         return cache;
