@@ -30,6 +30,7 @@ LEVELS = os.path.join(ROOT, "assets", "Levels")
 INPUTS = os.path.join(ROOT, "tests", "fixtures", "inputs")
 SOLVER = os.environ.get("HANDHOLD_SOLVE", os.path.join(ROOT, "build", "default", "tools", "solver", "handhold-solve"))
 ICON_Y = 7.0   # the play screen's item icon (Scenes/Main ItemPos)
+EMITTER_X = -4.95  # a laser on the left edge: its box (1.1 wide) wholly on screen
 FAR = (0, 40)  # the fall goal of a level whose goal is not a fall: out of reach
 
 
@@ -81,20 +82,30 @@ def basket(cx, y, width=4.2):
             obj("GoalMark", (cx, y + 2.0), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8)]
 
 
-def trapdoor_cellar(lv):
+CELLAR_FLOOR = -7.3  # the cellar's floor: above the play screen's replay button
+
+
+def trapdoor_cellar(lv, top=-3.5):
     """The trapdoor scene: both hands up top, two nodes below them, a lever on
-    the left and a cellar between two floors under a sliding lid (the lever's
-    switch is the level's to add). Gives the four nodes, the lever and the lid."""
+    the left and a cellar between two floors (at `top`) under a sliding lid (the
+    lever's switch is the level's to add: lid_way(top) gives its way). Gives the
+    four nodes, the lever and the lid."""
     a, b = lv.node((-3, 4), hand=True), lv.node((-0.5, 4.5), hand=True)
     c, d = lv.node((-2.8, 1.2)), lv.node((1.8, 1.8))
     lever = (-4.4, 1.5)
-    lv.add(ledge("FloorLeft", (-3.75, -3.5), 3.9, 0.4, "#C99066"))
-    lv.add(ledge("FloorRight", (3.75, -3.5), 3.9, 0.4, "#C99066"))
-    lv.add(ledge("CellarFloor", (0, -8.5), 4.3, 0.4))
-    lv.add(obj("CellarLeft", (-2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
-    lv.add(obj("CellarRight", (2.0, -6.0), [box((0.3, 5.0)), bar(5.0, 0.3, vertical=True)]))
-    lid = lv.add(obj("Lid", (0, -3.35), [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
+    lv.add(ledge("FloorLeft", (-3.75, top), 3.9, 0.4, "#C99066"))
+    lv.add(ledge("FloorRight", (3.75, top), 3.9, 0.4, "#C99066"))
+    lv.add(ledge("CellarFloor", (0, CELLAR_FLOOR), 4.3, 0.4))
+    wall_y, wall_h = r3((CELLAR_FLOOR + top) / 2), r3(top - CELLAR_FLOOR)
+    lv.add(obj("CellarLeft", (-2.0, wall_y), [box((0.3, wall_h)), bar(wall_h, 0.3, vertical=True)]))
+    lv.add(obj("CellarRight", (2.0, wall_y), [box((0.3, wall_h)), bar(wall_h, 0.3, vertical=True)]))
+    lid = lv.add(obj("Lid", lid_way(top)[0], [box((3.7, 0.3)), sprite("Features/lid", 4, size=[3.7, 0.4])], oid="lid"))
     return a, b, c, d, lever, lid
+
+
+def lid_way(top):
+    """Where the cellar's lid lies shut and where it slides to, open."""
+    return (0, r3(top + 0.15)), (3.7, r3(top + 0.5))
 
 
 class Level:
@@ -441,9 +452,9 @@ def spikes_on_the_lid(num):
     lv = Level(num, "Spikes on the lid")
     a, b, c, d, lever, lid = trapdoor_cellar(lv)
     lv.trap("Spikes", (0, 0.35), parent=lid)
-    lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
-    lv.add(obj("GoalMark", (0, -7.6), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
-    return lv.write([[a, lever, c], [b, d], [c, (-1, -1)]], [[a, c], [b, d], [c, (-1, -1)]], (0, -9.2), (0, -6.7))
+    lv.switch(lever, "lid", *lid_way(-3.5))
+    lv.add(obj("GoalMark", (0, CELLAR_FLOOR + 0.9), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
+    return lv.write([[a, lever, c], [b, d], [c, (-1, -1)]], [[a, c], [b, d], [c, (-1, -1)]], (0, CELLAR_FLOOR - 0.7), (0, CELLAR_FLOOR + 1.8))
 
 
 @level
@@ -453,7 +464,7 @@ def coins_on_the_girder(num):
     a, b = lv.node((-4, -2), hand=True), lv.node((-1.5, -2.5), hand=True)
     c, d = lv.node((-3, 3)), lv.node((-0.5, 4))
     lv.node((0.2, 6.6), finish=True)
-    btn, g_start, g_end = (-4.8, 0.8), (6.2, 6.0), (2.4, 6.0)
+    btn, g_start, g_end = (-4.8, 0.8), (7.2, 6.0), (2.4, 6.0)  # the girder waits wholly off the right edge
     girder = lv.add(obj("Girder", g_start, [sprite("Features/gate", 4)], oid="girder"))
     lv.node((0.8, 0.3), finish=True, parent=girder, world=(g_end[0] + 0.8, g_end[1] + 0.3))
     lv.coins([(0.8, -0.7)], parent=girder)
@@ -475,7 +486,8 @@ def cart_over_the_beam(num):
     f1, f2 = lv.node((3.2, -4.6), finish=True), lv.node((4.8, -3.6), finish=True)
     cart = lv.shuttle("Rail", (-3.0, -1.0), (3.0, -1.0), picture="Props/carrier", body=True, one_way=True, facing=True)
     lv.node((0, 0.6), parent=cart, world=(-3.0, -0.4))
-    lv.trap("Laser", (-5.3, -7.0))
+    lv.trap("Laser", (EMITTER_X, -6.4))
+    lv.add(obj("BeamStop", (5.25, -6.4), [box((0.3, 1.2)), bar(1.2, 0.3, vertical=True)]))
     cart_at = lambda t: (round(-3.0 + t, 3), -0.4)
     return lv.write([[b, cart_at(1.6)], [a, c], 3.0, [c, f1], [cart_at(8.5), f2]], [[a, (-4.5, 2.0)]], FAR, (3.4, -4.6))
 
@@ -544,6 +556,7 @@ def mouse_behind_the_beam(num):
     c, d = lv.node((0.5, 5)), lv.node((2.8, 4.5))
     lv.node((4.6, 1.5))
     lv.trap("Laser", (4.6, -6.0), rotation=[0, 0, 90])
+    lv.add(ledge("Shelf", (4.6, 5.4), 1.2, 0.3))  # stops the beam under the gear
     lv.add(ledge("Floor", (0, -6.3), 11.4, 0.5, "#C99066"))
     lv.add(obj("Rug", (1.4, -5.98), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.7))
     lv.mouse((-3.9, -5.45))
@@ -567,14 +580,14 @@ def camel_past_the_spider(num):
 def coins_before_the_bombs(num):
     # Coins on the way left; the belt drops its bombs on the right, where the near finish node is.
     lv = Level(num, "Coins before the bombs")
-    dy = -0.8  # clear of the belt, which sits under the item icon
+    dy = -1.2  # the head clear of the belt, which sits under the item icon
     at = lambda x, y: (x, round(y + dy, 3))
     a, b = lv.node(at(-1.5, 4.5), hand=True), lv.node(at(1.5, 4.5), hand=True)
     c = lv.node(at(-4, 2.5))
     e, f = lv.node(at(-3.5, 0.0), finish=True), lv.node(at(-1, 0.0), finish=True)
     lv.node(at(3.5, 1.0), finish=True)
     lv.coins([at(-2.75, 3.5), at(-3.75, 1.25)])
-    lv.conveyor(at(0.9, 6.6))
+    lv.conveyor((0.9, 5.8))
     return lv.write([[a, c], [b, f], [c, e]], [[b, at(3.3, 2.6), 5.0]], FAR, at(-2.2, -3.6))
 
 
@@ -609,11 +622,12 @@ def the_flower_and_the_thorns(num):
 def trapdoor_under_the_saw(num):
     # Brush the lever to slide the lid aside, then let go through the gap while the saw is away.
     lv = Level(num, "Trapdoor under the saw")
-    a, b, c, d, lever, _ = trapdoor_cellar(lv)
-    lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
-    lv.saw((-1.4, -4.5), (1.4, -4.5))
-    lv.add(obj("GoalMark", (0, -7.6), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
-    return lv.write([[a, lever, c], [b, d], [c, (-1, -1)]], [[a, lever, c], [b, d], 1.5, [c, (-1, -1)]], (0, -9.2), (0, -7.0))
+    top = -2.0  # a deeper cellar: the saw runs over the head of the win pose
+    a, b, c, d, lever, _ = trapdoor_cellar(lv, top)
+    lv.switch(lever, "lid", *lid_way(top))
+    lv.saw((-1.4, top - 1.0), (1.4, top - 1.0))
+    lv.add(obj("GoalMark", (0, CELLAR_FLOOR + 0.9), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
+    return lv.write([[a, lever, c], [b, d], [c, (-1, -1)]], [[a, lever, c], [b, d], 1.5, [c, (-1, -1)]], (0, CELLAR_FLOOR - 0.7), (0, CELLAR_FLOOR + 1.5))
 
 
 @level
@@ -639,10 +653,11 @@ def stars_by_the_mirror(num):
     c, d = lv.node((3.6, 4.4)), lv.node((4.8, 1.6))
     lv.node((-2.6, -2.2), finish=True); lv.node((-0.4, -2.6))
     g, h = lv.node((2.9, -3.4), finish=True), lv.node((4.8, -2.8), finish=True)
-    lv.trap("Laser", (-5.6, 0.0))
-    lv.mirror((2.0, 0.0), -45)
+    lv.trap("Laser", (EMITTER_X, 0.0))
+    lv.mirror((1.2, 0.0), -45)  # the beam down well left of the win pose
+    lv.add(ledge("Ledge", (1.2, -6.0), 1.2, 0.3))  # the beam ends here, over the replay button
     lv.stars([(3.0, 3.6), (4.3, 0.2)])
-    return lv.write([[b, c], [a, d], [c, g], [d, h]], [[a, (-2.6, -2.2)]], FAR, (3.2, -4.2))
+    return lv.write([[b, c], [a, d], [c, g], [d, h]], [[a, (-2.6, -2.2)]], FAR, (3.3, -4.2))
 
 
 @level
@@ -666,11 +681,12 @@ def the_neighbours_coins(num):
     e = lv.node((-0.2, 3.0))
     f1, f2 = lv.node((1.8, 5.6), finish=True), lv.node((4.2, 5.0), finish=True)
     lv.coins([(-1.2, -1.6), (-1.2, 1.0), (1.2, 3.4)])
-    lv.trap("Fire", (-2.0, -6.9))
-    lv.add(ledge("Hearth", (-2.0, -7.8), 2.6, 0.3))
-    lv.add({"template": "Prefabs/PlayerView", "name": "Neighbour", "position": [3.3, -4.6], "scale": 0.75})
-    lv.add(obj("BarPostLeft", (1.9, -6.25), [bar(3.3, 0.2, vertical=True)]))
-    lv.add(obj("BarPostRight", (4.7, -6.25), [bar(3.3, 0.2, vertical=True)]))
+    lv.trap("Fire", (-2.0, -7.5))  # below the feet at the start
+    lv.add(ledge("Hearth", (-2.0, -8.4), 2.6, 0.3))
+    # the boy next door in his own look; his frame clear of the replay and skip buttons
+    lv.add({"template": "Prefabs/Neighbour", "name": "Neighbour", "position": [3.3, -3.4], "scale": 0.75})
+    lv.add(obj("BarPostLeft", (1.9, -5.05), [bar(3.3, 0.2, vertical=True)]))
+    lv.add(obj("BarPostRight", (4.7, -5.05), [bar(3.3, 0.2, vertical=True)]))
     return lv.write([[b, c], [a, d], [c, e], [d, f1], [e, f2]], [[a, (-4.5, -5.0)]], FAR, (3.0, 4.2))
 
 
@@ -740,11 +756,11 @@ def the_cellar_coin(num):
     # A coin waits in the cellar and the officer on the right: brush the lever, then let go through the coin.
     lv = Level(num, "The cellar coin")
     a, b, c, d, lever, _ = trapdoor_cellar(lv)
-    lv.switch(lever, "lid", (0, -3.35), (3.7, -3.0))
+    lv.switch(lever, "lid", *lid_way(-3.5))
     lv.coins([(0, -5.6)])
     lv.trap("Police", (4.2, -1.9))
-    lv.add(obj("GoalMark", (0, -7.6), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
-    return lv.write([[a, lever, c], [b, d], [c, (-1, -1)]], [[a, c], [b, d], [c, (-1, -1)]], (0, -9.2), (0, -7.0))
+    lv.add(obj("GoalMark", (0, CELLAR_FLOOR + 0.9), [sprite("Nodes/node_finish", 2, "#ffffffc0")], scale=0.8))
+    return lv.write([[a, lever, c], [b, d], [c, (-1, -1)]], [[a, c], [b, d], [c, (-1, -1)]], (0, CELLAR_FLOOR - 0.7), (0, CELLAR_FLOOR + 1.5))
 
 
 @level
@@ -800,7 +816,7 @@ def round_the_mirrors_fence(num):
     lv.node((-2.6, 0.8))
     sp = lv.node((-4.6, 4.5))
     lv.trap("Spring", (sp[0], sp[1] - 0.85))
-    lv.trap("Laser", (-5.6, 2.5))
+    lv.trap("Laser", (EMITTER_X, 2.5))
     lv.mirror((0.8, 2.5), -45)
     lv.add(ledge("Shelf", (1.5, -1.3), 2.4, 0.3))
     for x in (-3.7, -1.85, 0, 1.85, 3.7): lv.trap("Spikes", (x, -7.4))
@@ -859,7 +875,7 @@ def over_the_beam_to_the_basket(num):
     lv.node((-2.4, 1.2))
     sp = lv.node((-5.0, 3.6))
     lv.trap("Spring", (sp[0], sp[1] - 0.85))
-    lv.trap("Laser", (-5.6, -1.4))
+    lv.trap("Laser", (EMITTER_X, -1.4))
     lv.mirror((1.2, -1.4), 45)
     lv.add(ledge("Lintel", (1.2, 3.7), 1.6, 0.3))
     lv.gem((3.6, 0.6))
@@ -893,8 +909,8 @@ def the_long_climb(num):
     e, f = lv.node((-3.0, 2.6)), lv.node((-0.2, 2.0))
     g = lv.node((2.6, 3.0))
     lv.trap("Spider", (0.3, -2.4))
-    lv.trap("Laser", (-5.6, 5.4))
-    lv.mirror((4.8, 5.4), -45)
+    lv.trap("Laser", (EMITTER_X, 5.0))
+    lv.mirror((4.8, 5.0), -45)
     lv.add(ledge("Shelf", (4.8, 1.9), 1.4, 0.3))
     lv.coins([(-1.6, 2.7), (2.9, 0.2)])
     for o in basket(3.4, -5.6, 3.8): lv.add(o)
