@@ -166,12 +166,14 @@ void StartUp(int runs, bool window) {
     double firstBest = *std::min_element(first.begin(), first.end());
     double wholeBest = *std::min_element(whole.begin(), whole.end());
     if (window)
-        std::printf("start-up in a window: first frame %.1f ms [%.1f] (goal 250), whole --frames 1 run %.1f ms [%.1f]\n",
-                    Median(first), firstBest, Median(whole), wholeBest);
+        std::printf(
+            "start-up in a window: first frame %.1f ms [%.1f] (goal 250), whole --frames 1 run %.1f ms [%.1f]\n",
+            Median(first), firstBest, Median(whole), wholeBest);
     else
-        std::printf("start-up headless: first frame %.1f ms [%.1f] (goal 100), whole --frames 1 run %.1f ms [%.1f] "
-                    "(goal 150)\n",
-                    Median(first), firstBest, Median(whole), wholeBest);
+        std::printf(
+            "start-up headless: first frame %.1f ms [%.1f] (goal 100), whole --frames 1 run %.1f ms [%.1f] "
+            "(goal 150)\n",
+            Median(first), firstBest, Median(whole), wholeBest);
 }
 
 double Min(const std::vector<double>& v) { return v.empty() ? -1 : *std::min_element(v.begin(), v.end()); }
@@ -185,8 +187,8 @@ void Levels(int runs) {
             recordings[level].push_back(entry.path().string());
     }
     std::printf("\ncold, a process per run: speed = game time / wall time of the frames\n");
-    std::printf("%-18s %7s %8s %8s %8s %8s %9s %6s\n", "recording", "game s", "min x", "median x", "wait ms",
-                "p99 ms", "worst ms", ">16.7");
+    std::printf("%-18s %7s %8s %8s %8s %8s %9s %6s\n", "recording", "game s", "min x", "median x", "wait ms", "p99 ms",
+                "worst ms", ">16.7");
     std::string slowestName, worstFrameName;
     double slowest = 1e30, worstFrame = 0, worstFrameAt = 0;
     size_t over = 0;
@@ -197,8 +199,8 @@ void Levels(int runs) {
             double worstAt = 0;
             for (int i = 0; i < runs; ++i) {
                 TempFolder data;
-                Run r = Spawn({"--headless", "--level", std::to_string(level), "--input", file, "--stats",
-                               "--data-dir", data.path.string()},
+                Run r = Spawn({"--headless", "--level", std::to_string(level), "--input", file, "--stats", "--data-dir",
+                               data.path.string()},
                               true);
                 if (!r.ok || r.Figure("run:", 0) < 0) {
                     std::printf("%s: the run failed\n%s\n", file.c_str(), r.output.c_str());
@@ -304,8 +306,7 @@ void LevelsInProcess(int runs) {
             r = PlayInProcess(level, *script);
             speed.push_back(r.work > 0 ? r.game / r.work : 0);
         }
-        std::printf("%-22s %9s %9.2f %9.0f\n", fs::path(file).stem().c_str(), r.outcome.c_str(), r.game,
-                    Median(speed));
+        std::printf("%-22s %9s %9.2f %9.0f\n", fs::path(file).stem().c_str(), r.outcome.c_str(), r.game, Median(speed));
         slowest = std::min(slowest, Median(speed));
     }
     std::printf("slowest recording %.0f times real time in this process (goal at least 1000)\n", slowest);

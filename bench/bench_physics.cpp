@@ -36,7 +36,8 @@ Vec2 HandTarget(int i, int step) {
     return kHandBase[i] + Vec2{0.3f * std::cos(t), 0.3f * std::sin(t)};
 }
 Vec2 BladeTarget(int step) { return {-3 + 6 * (0.5f + 0.5f * std::sin(step * kDt)), -3}; }
-const Vec2 kNodes[10] = {{-4, 3}, {-2, 4}, {0, 4.5f}, {2, 4}, {4, 3}, {-4, -1}, {-2, -0.5f}, {2, -0.5f}, {4, -1}, {0, -1.5f}};
+const Vec2 kNodes[10] = {{-4, 3},  {-2, 4},     {0, 4.5f},  {2, 4},  {4, 3},
+                         {-4, -1}, {-2, -0.5f}, {2, -0.5f}, {4, -1}, {0, -1.5f}};
 const Vec2 kTraps[3] = {{-4.5f, 0}, {4.5f, 0}, {0, 6}};
 const Vec2 kProps[6] = {{-3, -4}, {-2, -4}, {-1, -4}, {1, -4}, {2, -4}, {3, -4}};
 
@@ -251,9 +252,7 @@ struct RawScene {
     }
 
     // A kinematic move that lands exactly, as a direct Box2D user would write it.
-    static void MoveTo(b2Body* b, b2Vec2 target) {
-        b->SetLinearVelocity((1.0f / kDt) * (target - b->GetPosition()));
-    }
+    static void MoveTo(b2Body* b, b2Vec2 target) { b->SetLinearVelocity((1.0f / kDt) * (target - b->GetPosition())); }
     static void Land(b2Body* b, b2Vec2 target) {
         b->SetLinearVelocity(b2Vec2_zero);
         if (b->GetPosition() != target) b->SetTransform(target, b->GetAngle());
@@ -327,11 +326,12 @@ void PrintRatio() {
         ratio.push_back(a / b);
     }
     std::sort(ratio.begin(), ratio.end());
-    std::printf("\nphysics step, 34 bodies, %d rounds of %d steps each, medians: "
-                "our layer %.2f us, bare Box2D %.2f us\n"
-                "ratio %.3f (goal at most 1.15); per round from %.3f to %.3f, middle half %.3f to %.3f\n",
-                kRounds, kSteps, Median(o) / 1000, Median(r) / 1000, Median(ratio), ratio.front(), ratio.back(),
-                ratio[kRounds / 4], ratio[kRounds - 1 - kRounds / 4]);
+    std::printf(
+        "\nphysics step, 34 bodies, %d rounds of %d steps each, medians: "
+        "our layer %.2f us, bare Box2D %.2f us\n"
+        "ratio %.3f (goal at most 1.15); per round from %.3f to %.3f, middle half %.3f to %.3f\n",
+        kRounds, kSteps, Median(o) / 1000, Median(r) / 1000, Median(ratio), ratio.front(), ratio.back(),
+        ratio[kRounds / 4], ratio[kRounds - 1 - kRounds / 4]);
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1)

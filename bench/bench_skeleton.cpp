@@ -23,18 +23,20 @@ std::string TwentyBoneSkeleton() {
     std::string slots, attachments, boneTimelines, slotTimelines;
     for (int i = 1; i < kBones; ++i) {
         int parent = (i - 1) / 4 * 4;  // a few children under each fourth bone
-        bones += fmt::format(R"(, {{"name": "b{}", "parent": "b{}", "x": 0.3, "y": 0.2, "rotation": {}}})", i,
-                             parent, i * 7);
+        bones += fmt::format(R"(, {{"name": "b{}", "parent": "b{}", "x": 0.3, "y": 0.2, "rotation": {}}})", i, parent,
+                             i * 7);
     }
     for (int i = 0; i < kBones; i += 2) {
         if (!slots.empty()) slots += ", ", attachments += ", ", slotTimelines += ", ";
         slots += fmt::format(R"({{"name": "s{}", "bone": "b{}", "attachment": "a"}})", i, i);
         attachments += fmt::format(
             R"("s{}": {{"a": {{"image": "Character/a", "width": 0.5, "height": 0.5}},
-                        "b": {{"image": "Character/b", "width": 0.5, "height": 0.5}}}})", i);
+                        "b": {{"image": "Character/b", "width": 0.5, "height": 0.5}}}})",
+            i);
         slotTimelines += fmt::format(R"("s{}": {{"color": [{{"time": 0, "color": "#ffffffff"}},
                                                  {{"time": 2, "color": "#ff000080", "curve": "in-out-sine"}}],
-                                      "attachment": [{{"time": 1, "name": "b"}}]}})", i);
+                                      "attachment": [{{"time": 1, "name": "b"}}]}})",
+                                     i);
     }
     for (int i = 0; i < kBones; ++i) {
         if (i) boneTimelines += ", ";
@@ -42,7 +44,8 @@ std::string TwentyBoneSkeleton() {
             "rotate": [{{"time": 0, "angle": 0, "curve": "out-quad"}}, {{"time": 0.5, "angle": 15}},
                        {{"time": 1, "angle": -10, "curve": "in-out-sine"}}, {{"time": 2, "angle": 0}}],
             "translate": [{{"time": 0, "x": 0, "y": 0}}, {{"time": 1, "x": 0.1, "y": 0.05, "curve": "out-back"}},
-                          {{"time": 2, "x": 0, "y": 0}}]}})", i);
+                          {{"time": 2, "x": 0, "y": 0}}]}})",
+                                     i);
     }
     return fmt::format(R"({{"name": "bench", "bones": [{}], "slots": [{}], "attachments": {{{}}},
         "animations": {{"idle": {{"bones": {{{}}}, "slots": {{{}}}}}}}}})",

@@ -15,8 +15,7 @@ namespace {
 class StoreFile {
 public:
     StoreFile() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "handhold-bench-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "handhold-bench-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) dir_ = made;
         store_ = std::make_unique<engine::SettingsStore>((dir_ / "settings.db").string());
     }

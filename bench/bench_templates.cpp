@@ -21,20 +21,17 @@ struct BenchLevel : engine::Component {
     std::vector<engine::Handle<BenchNode>> nodes;
     engine::Handle<engine::GameObject> player;
 };
-HH_COMPONENT(BenchNode, "BenchNode",
-             .Field("kind", &BenchNode::kind)
-                 .Field("radius", &BenchNode::radius)
-                 .Field("highlight", &BenchNode::highlight));
-HH_COMPONENT(BenchLevel, "BenchLevel",
-             .Field("nodes", &BenchLevel::nodes).Field("player", &BenchLevel::player));
+HH_COMPONENT(
+    BenchNode, "BenchNode",
+    .Field("kind", &BenchNode::kind).Field("radius", &BenchNode::radius).Field("highlight", &BenchNode::highlight));
+HH_COMPONENT(BenchLevel, "BenchLevel", .Field("nodes", &BenchLevel::nodes).Field("player", &BenchLevel::player));
 
 constexpr int kNodes = 40;
 
 // The fixture files, written once into a folder removed at exit.
 struct Assets {
     Assets() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "handhold_bench_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "handhold_bench_XXXXXX").string();
         dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir + "/Prefabs");
         std::filesystem::create_directories(dir + "/Levels");
@@ -46,27 +43,24 @@ struct Assets {
         std::string nodes, list;
         for (int i = 0; i < kNodes; ++i) {
             std::string id = "n" + std::to_string(i);
-            nodes += ",\n{\"template\": \"Prefabs/BenchNode\", \"id\": \"" + id +
-                     "\", \"position\": [" + std::to_string(i % 8) + ", " + std::to_string(i / 8) +
-                     "], \"overrides\": [{\"type\": \"BenchNode\", \"fields\": {\"kind\": " +
-                     std::to_string(i % 2) + "}}]}";
+            nodes += ",\n{\"template\": \"Prefabs/BenchNode\", \"id\": \"" + id + "\", \"position\": [" +
+                     std::to_string(i % 8) + ", " + std::to_string(i / 8) +
+                     "], \"overrides\": [{\"type\": \"BenchNode\", \"fields\": {\"kind\": " + std::to_string(i % 2) +
+                     "}}]}";
             list += (i ? ", \"@" : "\"@") + id + "\"";
         }
         std::ofstream(dir + "/Levels/bench_level.json")
             << "{\"id\": \"root\", \"components\": [{\"type\": \"BenchLevel\", \"fields\": "
                "{\"player\": \"@player\", "
                "\"nodes\": [" +
-                   list + "]}}],\n\"children\": [{\"name\": \"Player\", \"id\": \"player\"}" +
-                   nodes + "]}";
+                   list + "]}}],\n\"children\": [{\"name\": \"Player\", \"id\": \"player\"}" + nodes + "]}";
         engine::resources::AddRoot(dir);
     }
     ~Assets() { std::filesystem::remove_all(dir); }
     std::string dir;
 };
 
-void AssetRoot() {
-    static Assets assets;
-}
+void AssetRoot() { static Assets assets; }
 
 void BM_ParseLevel(benchmark::State& state) {
     AssetRoot();

@@ -68,8 +68,8 @@ void BM_TrapLevelFrame(benchmark::State& state) {
     auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))]; };
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
-    std::printf("level %d frame (logic + physics, no drawing): median %.3f ms, p99 %.3f ms over %zu frames%s\n",
-                kLevel, at(0.5), at(0.99), samples.size(), notLive ? " (NOT all live)" : "");
+    std::printf("level %d frame (logic + physics, no drawing): median %.3f ms, p99 %.3f ms over %zu frames%s\n", kLevel,
+                at(0.5), at(0.99), samples.size(), notLive ? " (NOT all live)" : "");
     engine::SettingsStore::Close();
 }
 

@@ -8,7 +8,7 @@
 namespace {
 // Each completed pass moves on to the next expression.
 const char* const kExpressions[] = {"z-win1", "z-04-up-left", "z-lose-max4", "z-win3", "z-roi2"};
-}
+}  // namespace
 
 engine::GameObject* AddDemoSkeleton() {
     engine::GameObject* obj = engine::CreateObject("DemoHead");

@@ -5,13 +5,13 @@
 #include "app/demo_skeleton.h"
 #include "app/options.h"
 #include "app/playthrough.h"
+#include "demos/demo_scene.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_file.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
-#include "demos/demo_scene.h"
-#include "platform/engine/render/renderer.h"
 #include "platform/engine/loop/window_loop.h"
+#include "platform/engine/render/renderer.h"
 #include "shell/game_app.h"
 
 namespace {

@@ -137,7 +137,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (!o.inputFile.empty()) o.headless = true;
     if (!o.playthroughDir.empty()) {
         // It starts where a new player starts and plays every level in turn.
-        const char* clash = o.level            ? "--level"
+        const char* clash = o.level                 ? "--level"
                             : !o.levelFile.empty()  ? "--level-file"
                             : !o.inputFile.empty()  ? "--input"
                             : !o.recordFile.empty() ? "--record"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "demos/ui_demo.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "demos/ui_demo.h"
 
 namespace engine {
 

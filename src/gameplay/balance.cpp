@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "platform/engine/core/engine.h"
-#include "platform/engine/physics/rigidbody2d.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/physics/rigidbody2d.h"
 
-HH_COMPONENT(Balance, "Balance",
-             .Field("targetRotation", &Balance::targetRotation)
-             .Field("force", &Balance::force));
+HH_COMPONENT(Balance, "Balance", .Field("targetRotation", &Balance::targetRotation).Field("force", &Balance::force));
 
 void Balance::Start() { rb = GetComponent<engine::Rigidbody2D>(); }
 

@@ -6,13 +6,13 @@
 #include "gameplay/node.h"
 #include "gameplay/player_controller.h"
 #include "platform/engine/core/engine.h"
-#include "platform/engine/physics/rigidbody2d.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/physics/rigidbody2d.h"
 
 HH_COMPONENT(BalloonHandle, "BalloonHandle",
              .Field("pos0", &BalloonHandle::pos0, engine::Required)
-             .Field("pos1", &BalloonHandle::pos1, engine::Required)
-             .Field("node", &BalloonHandle::node));
+                 .Field("pos1", &BalloonHandle::pos1, engine::Required)
+                 .Field("node", &BalloonHandle::node));
 
 void BalloonHandle::Awake() {
     rigidbody = GetComponent<engine::Rigidbody2D>();

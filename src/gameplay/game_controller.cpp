@@ -8,12 +8,12 @@
 #include "level_objects/pickups/item_coin_group.h"
 #include "level_objects/pickups/items.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 #include "platform/skeleton/skeleton_animation.h"
@@ -32,18 +32,18 @@
 
 HH_COMPONENT(GameController, "GameController",
              .Field("txtCoin", &GameController::txtCoin)
-             .Field("txtLevel", &GameController::txtLevel)
-             .Field("txtTitle", &GameController::txtTitle)
-             .Field("buttonBack", &GameController::buttonBack)
-             .Field("buttonReplay", &GameController::buttonReplay)
-             .Field("btnHint", &GameController::btnHint)
-             .Field("buttonSkip", &GameController::buttonSkip)
-             .Field("buttonSetting", &GameController::buttonSetting)
-             .Field("itemPos", &GameController::itemPos)
-             .Field("skeletonInpact", &GameController::skeletonInpact)
-             .Field("particle", &GameController::particle)
-             .Field("popupWin", &GameController::popupWin)
-             .Field("fadeScene", &GameController::fadeScene));
+                 .Field("txtLevel", &GameController::txtLevel)
+                 .Field("txtTitle", &GameController::txtTitle)
+                 .Field("buttonBack", &GameController::buttonBack)
+                 .Field("buttonReplay", &GameController::buttonReplay)
+                 .Field("btnHint", &GameController::btnHint)
+                 .Field("buttonSkip", &GameController::buttonSkip)
+                 .Field("buttonSetting", &GameController::buttonSetting)
+                 .Field("itemPos", &GameController::itemPos)
+                 .Field("skeletonInpact", &GameController::skeletonInpact)
+                 .Field("particle", &GameController::particle)
+                 .Field("popupWin", &GameController::popupWin)
+                 .Field("fadeScene", &GameController::fadeScene));
 
 void GameController::Awake() {
     Instance = this;
@@ -53,9 +53,10 @@ void GameController::Awake() {
     if (auto* b = btnHint.get()) b->onClick.AddListener(this, [this] { OnHint(); });
     if (auto* b = buttonSkip.get()) b->onClick.AddListener(this, [this] { OnSkip(); });
     // The replay button restarts the level while it is being played.
-    if (auto* b = buttonReplay.get()) b->onClick.AddListener(this, [this] {
-        if (IsLive()) OnReplay();
-    });
+    if (auto* b = buttonReplay.get())
+        b->onClick.AddListener(this, [this] {
+            if (IsLive()) OnReplay();
+        });
 }
 
 void GameController::OnDestroy() {
@@ -140,16 +141,16 @@ void GameController::Preload(Level& lv) {
                 skeleton::PreloadSkeletonData(pose->skeletonData);
     if (SoundManager* sounds = SoundManager::Instance()) {
         int n = GameManager::CurrentLevel;
-        for (const std::string& name :
-             {std::string("sfx_win_sound"), std::string("sfx_win_pop_up"), Level::GetSoundWin(n), Level::GetSoundLose(n)})
+        for (const std::string& name : {std::string("sfx_win_sound"), std::string("sfx_win_pop_up"),
+                                        Level::GetSoundWin(n), Level::GetSoundLose(n)})
             sounds->PreloadSoundEffect(name);
         // And the effects of play itself, each decoded once per run on a
         // worker thread: the first touch of a trap, a fall or a pickup then
         // decodes nothing in its frame.
-        for (const char* name : {"sfx_nam_vao_o_tron_hinh_ban_tay", "sfx_tay_co_gian", "sfx_keo_tay_dau_2",
-                                 "sfx_dau_khi_cham_gai_1", "sfx_dau_khi_cham_gai_2", "sfx_roi_xuong_dich",
-                                 "sfx_fail_sound", "sfx_khi_win_1", "sfx_khi_win_2", "sfx_khi_win_3", "sfx_eat_item",
-                                 "sfx_bomb", "sfx_cong_tac", "sfx_win", "sfx_coins_land"})
+        for (const char* name :
+             {"sfx_nam_vao_o_tron_hinh_ban_tay", "sfx_tay_co_gian", "sfx_keo_tay_dau_2", "sfx_dau_khi_cham_gai_1",
+              "sfx_dau_khi_cham_gai_2", "sfx_roi_xuong_dich", "sfx_fail_sound", "sfx_khi_win_1", "sfx_khi_win_2",
+              "sfx_khi_win_3", "sfx_eat_item", "sfx_bomb", "sfx_cong_tac", "sfx_win", "sfx_coins_land"})
             sounds->PreloadSoundEffect(name);
         PreloadTrapSounds(lv);
     }
@@ -241,7 +242,8 @@ void GameController::OnEndGame(bool iswin) {
     if (iswin) {
         engine::SettingsStore::Batch progress;
         int current = GameManager::CurrentLevel;
-        firstWin = GameManager::BiggestPlayLevel <= current && !(current == LocalStore::TotalLevel && LocalStore::IsWinAll());
+        firstWin = GameManager::BiggestPlayLevel <= current &&
+                   !(current == LocalStore::TotalLevel && LocalStore::IsWinAll());
         if (current < LocalStore::TotalLevel)
             GameManager::Instance()->ChangeLevelMax(current + 1);
         else if (!LocalStore::IsWinAll() && current == LocalStore::TotalLevel)

@@ -4,9 +4,9 @@
 #include "gameplay/hand_controller.h"
 #include "gameplay/level.h"
 #include "gameplay/player_controller.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(GameHandler, "GameHandler");
 HH_COMPONENT(CheckWin, "CheckWin");

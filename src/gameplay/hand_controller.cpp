@@ -8,9 +8,9 @@
 #include "gameplay/node.h"
 #include "gameplay/player_controller.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
@@ -28,15 +28,15 @@ engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxStep) {
 
 HH_COMPONENT(HandController, "HandController",
              .Field("handType", &HandController::handType)
-             .Field("currentNode", &HandController::currentNode, engine::Required)
-             .Field("pointMove", &HandController::pointMove, engine::Required)
-             .Field("level", &HandController::level)
-             .Field("render", &HandController::render)
-             .Field("skeleton", &HandController::skeleton)
-             .Field("normal", &HandController::normal)
-             .Field("active", &HandController::active)
-             .Field("kmt", &HandController::kmt)
-             .Field("inpact", &HandController::inpact));
+                 .Field("currentNode", &HandController::currentNode, engine::Required)
+                 .Field("pointMove", &HandController::pointMove, engine::Required)
+                 .Field("level", &HandController::level)
+                 .Field("render", &HandController::render)
+                 .Field("skeleton", &HandController::skeleton)
+                 .Field("normal", &HandController::normal)
+                 .Field("active", &HandController::active)
+                 .Field("kmt", &HandController::kmt)
+                 .Field("inpact", &HandController::inpact));
 
 HandController* HandController::OtherHand() const {
     GameController* gc = GameController::Instance;

@@ -1,11 +1,9 @@
 #include "gameplay/hand_node.h"
 
-#include "platform/engine/physics/physics.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/physics/physics.h"
 
-HH_COMPONENT(HandNode, "HandNode",
-             .Field("body", &HandNode::body)
-             .Field("joint2D", &HandNode::joint2D));
+HH_COMPONENT(HandNode, "HandNode", .Field("body", &HandNode::body).Field("joint2D", &HandNode::joint2D));
 
 void HandNode::Connect(engine::Rigidbody2D* connected) {
     if (auto* j = joint2D.get()) j->SetConnectedBody(connected);

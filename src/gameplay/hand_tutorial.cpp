@@ -1,7 +1,7 @@
 #include "gameplay/hand_tutorial.h"
 
-#include "platform/engine/render/line_renderer.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/line_renderer.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
 
@@ -36,13 +36,12 @@ void HandTutorial::Hint(engine::LineRenderer* hintLine) {
         t->sequence = tween::NewId();
         float duration = static_cast<float>(points.size()) * kSecondsPerPoint;
         tween::NewSequence()
-            .Append(tween::Path(hand->gameObject(), points, duration, 10)
-                        .OnComplete([self] {
-                            if (HandTutorial* ht = self.get()) {
-                                ht->IsMove = false;
-                                if (auto* s = ht->skeleton.get()) s->gameObject()->SetActive(false);
-                            }
-                        }))
+            .Append(tween::Path(hand->gameObject(), points, duration, 10).OnComplete([self] {
+                if (HandTutorial* ht = self.get()) {
+                    ht->IsMove = false;
+                    if (auto* s = ht->skeleton.get()) s->gameObject()->SetActive(false);
+                }
+            }))
             .SetId(t->sequence)
             .Play();
     });

@@ -10,10 +10,10 @@
 #include "level_objects/pickups/items.h"
 #include "level_objects/traps/trap.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
@@ -21,22 +21,22 @@
 
 HH_COMPONENT(Level, "Level",
              .Field("player", &Level::player, engine::Required)
-             .Field("listNodes", &Level::listNodes, engine::Required)
-             .Field("items", &Level::items)
-             .Field("traps", &Level::traps)
-             .Field("endingFeatures", &Level::endingFeatures)
-             .Field("skeletons", &Level::skeletons)
-             .Field("particles", &Level::particles)
-             .Field("balloonHandle", &Level::balloonHandle)
-             .Field("spItems", &Level::spItems)
-             .Field("spItemActive", &Level::spItemActive)
-             .Field("strTitle", &Level::strTitle)
-             .Field("listLineHint", &Level::listLineHint)
-             .Field("handTutorial", &Level::handTutorial, engine::Required)
-             .Field("finishPos", &Level::finishPos, engine::Required)
-             .Field("winPos", &Level::winPos, engine::Required)
-             .Field("losePos", &Level::losePos, engine::Required)
-             .Field("targetPos", &Level::targetPos, engine::Required));
+                 .Field("listNodes", &Level::listNodes, engine::Required)
+                 .Field("items", &Level::items)
+                 .Field("traps", &Level::traps)
+                 .Field("endingFeatures", &Level::endingFeatures)
+                 .Field("skeletons", &Level::skeletons)
+                 .Field("particles", &Level::particles)
+                 .Field("balloonHandle", &Level::balloonHandle)
+                 .Field("spItems", &Level::spItems)
+                 .Field("spItemActive", &Level::spItemActive)
+                 .Field("strTitle", &Level::strTitle)
+                 .Field("listLineHint", &Level::listLineHint)
+                 .Field("handTutorial", &Level::handTutorial, engine::Required)
+                 .Field("finishPos", &Level::finishPos, engine::Required)
+                 .Field("winPos", &Level::winPos, engine::Required)
+                 .Field("losePos", &Level::losePos, engine::Required)
+                 .Field("targetPos", &Level::targetPos, engine::Required));
 
 namespace {
 float Distance(const engine::Component& a, const engine::Component& b) {

@@ -2,16 +2,16 @@
 
 #include "gameplay/game_controller.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/line_renderer.h"
-#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(Rope, "Rope",
              .Field("player", &Rope::player, engine::Required)
-             .Field("startPos", &Rope::startPos, engine::Required)
-             .Field("rope", &Rope::rope, engine::Required)
-             .Field("edgeCollider2D", &Rope::edgeCollider2D, engine::Required)
-             .Field("collMask", &Rope::collMask));
+                 .Field("startPos", &Rope::startPos, engine::Required)
+                 .Field("rope", &Rope::rope, engine::Required)
+                 .Field("edgeCollider2D", &Rope::edgeCollider2D, engine::Required)
+                 .Field("collMask", &Rope::collMask));
 HH_COMPONENT(LinkLineMove, "LinkLineMove");
 HH_COMPONENT(LineUpdate, "LineUpdate", .Field("dot", &LineUpdate::dot).Field("target", &LineUpdate::target));
 
@@ -37,7 +37,8 @@ void Rope::Update() {
     engine::Vec2 end = XY(player.get());
     size_t n = ropePositions.size();
     // Wrapping: the last stretch is blocked.
-    if (auto hit = engine::Physics2D::Linecast(end, ropePositions[n - 2].xy(), static_cast<uint32_t>(collMask)); hit && hit.collider) {
+    if (auto hit = engine::Physics2D::Linecast(end, ropePositions[n - 2].xy(), static_cast<uint32_t>(collMask));
+        hit && hit.collider) {
         engine::Vec2 q = engine::Physics2D::ClosestPoint(hit.point, *hit.collider);
         engine::Vec2 c = hit.collider->transform().position().xy();
         engine::Vec2 out = (q - c).Normalized();

@@ -1,7 +1,7 @@
 #include "gameplay/node.h"
 
-#include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/sprite_renderer.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "shell/core/utils.h"
 
@@ -11,9 +11,9 @@ const bool kNodeTypeNames = (engine::DeclareEnum<NodeType>({"Normal", "Finish"})
 
 HH_COMPONENT(Node, "Node",
              .Field("nodeType", &Node::nodeType)
-             .Field("hasHand", &Node::hasHand)
-             .Field("skeleton", &Node::skeleton)
-             .Field("render", &Node::render));
+                 .Field("hasHand", &Node::hasHand)
+                 .Field("skeleton", &Node::skeleton)
+                 .Field("render", &Node::render));
 
 void Node::Awake() {
     Focus(false);

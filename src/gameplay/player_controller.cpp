@@ -7,23 +7,21 @@
 #include "gameplay/level.h"
 #include "gameplay/node.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/line_renderer.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/core/motion.h"
 
 namespace {
-const bool kFolowStateNames = (engine::DeclareEnum<FolowState>(
-                                   {"Normal", "UpLeft", "DownLeft", "UpRight", "DownRight", "Max1", "Max2"}),
-                               true);
+const bool kFolowStateNames =
+    (engine::DeclareEnum<FolowState>({"Normal", "UpLeft", "DownLeft", "UpRight", "DownRight", "Max1", "Max2"}), true);
 
 engine::Vec2 Pos(const engine::GameObject* o) { return o->transform().position().xy(); }
 engine::Vec2 Pos(const engine::Component* c) { return c->transform().position().xy(); }
-
 
 void SetArmCollider(engine::EdgeCollider2D* edge, engine::GameObject* anchor, engine::GameObject* body) {
     if (!edge || !anchor || !body) return;
@@ -33,19 +31,19 @@ void SetArmCollider(engine::EdgeCollider2D* edge, engine::GameObject* anchor, en
 
 HH_COMPONENT(PlayerController, "PlayerController",
              .Field("character", &PlayerController::character, engine::Required)
-             .Field("leftHand", &PlayerController::leftHand, engine::Required)
-             .Field("rightHand", &PlayerController::rightHand, engine::Required)
-             .Field("leftRender", &PlayerController::leftRender, engine::Required)
-             .Field("rightRender", &PlayerController::rightRender, engine::Required)
-             .Field("anim", &PlayerController::anim, engine::Required)
-             .Field("skeletonHead", &PlayerController::skeletonHead, engine::Required)
-             .Field("leftEdgeCollider2D", &PlayerController::leftEdgeCollider2D, engine::Required)
-             .Field("rightEdgeCollider2D", &PlayerController::rightEdgeCollider2D, engine::Required)
-             .Field("body", &PlayerController::body, engine::Required)
-             .Field("nodeLeftHand", &PlayerController::nodeLeftHand, engine::Required)
-             .Field("nodeRightHand", &PlayerController::nodeRightHand, engine::Required)
-             .Field("normal", &PlayerController::normal)
-             .Field("read", &PlayerController::read));
+                 .Field("leftHand", &PlayerController::leftHand, engine::Required)
+                 .Field("rightHand", &PlayerController::rightHand, engine::Required)
+                 .Field("leftRender", &PlayerController::leftRender, engine::Required)
+                 .Field("rightRender", &PlayerController::rightRender, engine::Required)
+                 .Field("anim", &PlayerController::anim, engine::Required)
+                 .Field("skeletonHead", &PlayerController::skeletonHead, engine::Required)
+                 .Field("leftEdgeCollider2D", &PlayerController::leftEdgeCollider2D, engine::Required)
+                 .Field("rightEdgeCollider2D", &PlayerController::rightEdgeCollider2D, engine::Required)
+                 .Field("body", &PlayerController::body, engine::Required)
+                 .Field("nodeLeftHand", &PlayerController::nodeLeftHand, engine::Required)
+                 .Field("nodeRightHand", &PlayerController::nodeRightHand, engine::Required)
+                 .Field("normal", &PlayerController::normal)
+                 .Field("read", &PlayerController::read));
 
 void PlayerController::Start() {
     folowState = FolowState::Normal;
@@ -183,7 +181,8 @@ void PlayerController::ShowPose(engine::Vec2 pos, const std::string& animatinNam
     });
     // A pose shown away from where the body is (it has fallen, or was thrown)
     // replaces the character at once: a fading copy elsewhere reads as a ghost.
-    if (body && engine::Vec2::Distance(body->transform().position().xy(), pos) > kCrossFadeDistance) character->SetActive(false);
+    if (body && engine::Vec2::Distance(body->transform().position().xy(), pos) > kCrossFadeDistance)
+        character->SetActive(false);
     if (flip) {
         engine::Vec3 s = anim->transform().localScale();
         anim->transform().SetLocalScale({-s.x, s.y, s.z});
@@ -191,8 +190,12 @@ void PlayerController::ShowPose(engine::Vec2 pos, const std::string& animatinNam
     SetAnimation(animatinName, loop);
 }
 
-void PlayerController::DoWin(engine::Vec2 pos, const std::string& n, bool loop, bool flip) { ShowPose(pos, n, loop, flip); }
-void PlayerController::DoLose(engine::Vec2 pos, const std::string& n, bool loop, bool flip) { ShowPose(pos, n, loop, flip); }
+void PlayerController::DoWin(engine::Vec2 pos, const std::string& n, bool loop, bool flip) {
+    ShowPose(pos, n, loop, flip);
+}
+void PlayerController::DoLose(engine::Vec2 pos, const std::string& n, bool loop, bool flip) {
+    ShowPose(pos, n, loop, flip);
+}
 void PlayerController::DoloseTrap(engine::Vec2 pos, const std::string& n, bool loop, bool flip) {
     ShowPose(pos, n, loop, flip);
 }
@@ -216,21 +219,27 @@ void PlayerController::FadeSpriteRenderer(engine::SpriteRenderer* render, float 
     if (!render) return;
     engine::Color c = render->color();
     engine::Handle<engine::SpriteRenderer> h = render;
-    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration, [h, c](float v) {
-        if (auto* r = h.get()) r->SetColor({c.r, c.g, c.b, v});
-    }).SetTarget(render->gameObject()).OnComplete(std::move(action));
+    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration,
+                     [h, c](float v) {
+                         if (auto* r = h.get()) r->SetColor({c.r, c.g, c.b, v});
+                     })
+        .SetTarget(render->gameObject())
+        .OnComplete(std::move(action));
 }
 
 void PlayerController::FadeSkeletonAnimation(skeleton::SkeletonAnimation* sk, float duration, bool fadeIn,
                                              std::function<void()> action) {
     if (!sk) return;
     engine::Handle<skeleton::SkeletonAnimation> h = sk;
-    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration, [h](float v) {
-        if (auto* s = h.get()) {
-            engine::Color c = s->color();
-            s->SetColor({c.r, c.g, c.b, v});
-        }
-    }).SetTarget(sk->gameObject()).OnComplete(std::move(action));
+    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, duration,
+                     [h](float v) {
+                         if (auto* s = h.get()) {
+                             engine::Color c = s->color();
+                             s->SetColor({c.r, c.g, c.b, v});
+                         }
+                     })
+        .SetTarget(sk->gameObject())
+        .OnComplete(std::move(action));
 }
 
 void PlayerController::SetAnimation(const std::string& animatinName, bool loop) {

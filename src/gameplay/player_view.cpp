@@ -2,19 +2,19 @@
 
 #include "gameplay/player_controller.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/line_renderer.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 
 HH_COMPONENT(PlayerView, "PlayerView",
              .Field("leftHand", &PlayerView::leftHand)
-             .Field("rightHand", &PlayerView::rightHand)
-             .Field("leftRender", &PlayerView::leftRender)
-             .Field("rightRender", &PlayerView::rightRender)
-             .Field("body", &PlayerView::body)
-             .Field("nodeLeftHand", &PlayerView::nodeLeftHand)
-             .Field("nodeRightHand", &PlayerView::nodeRightHand));
+                 .Field("rightHand", &PlayerView::rightHand)
+                 .Field("leftRender", &PlayerView::leftRender)
+                 .Field("rightRender", &PlayerView::rightRender)
+                 .Field("body", &PlayerView::body)
+                 .Field("nodeLeftHand", &PlayerView::nodeLeftHand)
+                 .Field("nodeRightHand", &PlayerView::nodeRightHand));
 
 void PlayerView::Start() { ScheduleMassChange(); }
 

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/camera.h"
-#include "platform/engine/core/type_registry.h"
 
-HH_COMPONENT(InputManager, "InputManager",
-             .Field("swipeThreshold", &InputManager::swipeThreshold)
-             .Field("timeThreshold", &InputManager::timeThreshold));
+HH_COMPONENT(
+    InputManager, "InputManager",
+    .Field("swipeThreshold", &InputManager::swipeThreshold).Field("timeThreshold", &InputManager::timeThreshold));
 
 namespace {
 // Real seconds since the engine started: the device's steady clock, which a

@@ -12,7 +12,7 @@
 
 class InputManager : public engine::Component {
 public:
-    float swipeThreshold = 10;  // screen pixels along one axis between two frames
+    float swipeThreshold = 10;   // screen pixels along one axis between two frames
     float timeThreshold = 0.3f;  // seconds after the press during which swipes count
     engine::ui::UiEvent OnSwipeLeft, OnSwipeRight, OnSwipeUp, OnSwipeDown, OnMouseDown, OnMouseEnter, OnMouseUp;
     engine::Vec3 fingerDown;

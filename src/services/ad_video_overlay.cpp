@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include <algorithm>
 #include "platform/engine/core/engine.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
-#include <algorithm>
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/analytics/analytics.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 #include "services/toast_util.h"
 #include "shell/core/resources_cache.h"

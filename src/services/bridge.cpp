@@ -2,10 +2,10 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/attribution/attribution.h"
-#include "platform/engine/device.h"
 #include "platform/engine/core/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/device.h"
+#include "platform/engine/log.h"
 #include "platform/engine/ui/image.h"
 #include "services/ads_manager.h"
 #include "services/cross_ads_manager.h"
@@ -13,8 +13,8 @@
 
 HH_COMPONENT(Bridge, "Bridge",
              .Field("storePageUrl", &Bridge::storePageUrl)
-             .Field("termsOfServiceUrl", &Bridge::termsOfServiceUrl)
-             .Field("privacyPolicyUrl", &Bridge::privacyPolicyUrl));
+                 .Field("termsOfServiceUrl", &Bridge::termsOfServiceUrl)
+                 .Field("privacyPolicyUrl", &Bridge::privacyPolicyUrl));
 
 Bridge* Bridge::Instance() {
     if (applicationIsQuitting) {

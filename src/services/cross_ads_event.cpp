@@ -4,8 +4,7 @@
 #include "services/bridge.h"
 
 HH_COMPONENT(CrossAdsEvent, "CrossAdsEvent",
-             .Field("container", &CrossAdsEvent::container, engine::Required)
-             .Field("sacle", &CrossAdsEvent::sacle));
+             .Field("container", &CrossAdsEvent::container, engine::Required).Field("sacle", &CrossAdsEvent::sacle));
 
 void CrossAdsEvent::ShowCrossAds() {
     if (Bridge* b = Bridge::Instance()) b->ShowCrossAds(container.get(), sacle, 0.5f);

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "platform/engine/device.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
+#include "platform/engine/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -214,9 +214,12 @@ void CrossAdsManager::ShowCrossAds(engine::GameObject* containter, float delay) 
     input = cached[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(cached.size()) - 1))];
     if (auto* player = videoPlayer.get()) player->url = GetCachePath(*input);
     // 9. Game time, like the rest of the panel's timing.
-    tween::DelayedCall(delay, [self] {
-        if (CrossAdsManager* m = self.get()) m->Reveal();
-    }).SetUpdate(false).SetTarget(gameObject());
+    tween::DelayedCall(delay,
+                       [self] {
+                           if (CrossAdsManager* m = self.get()) m->Reveal();
+                       })
+        .SetUpdate(false)
+        .SetTarget(gameObject());
 }
 
 void CrossAdsManager::Reveal() {
@@ -229,8 +232,7 @@ void CrossAdsManager::Reveal() {
     }
     frame->SetActive(true);
     tween::Scale(frame, {1, 1, 1}, kRevealSeconds).SetEase(prefab->curveIn);
-    if (auto* group = viewFrameCanvasGroup.get())
-        tween::Fade(group, 1.0f, kRevealSeconds).SetEase(tween::Ease::InQuad);
+    if (auto* group = viewFrameCanvasGroup.get()) tween::Fade(group, 1.0f, kRevealSeconds).SetEase(tween::Ease::InQuad);
     if (auto* player = videoPlayer.get()) player->Play();
     if (auto* label = textGameName.get()) label->SetText(input ? input->gameName : "");
 }

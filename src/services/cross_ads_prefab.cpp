@@ -7,9 +7,9 @@
 
 HH_COMPONENT(CrossAdsPrefab, "CrossAdsPrefab",
              .Field("textGameName", &CrossAdsPrefab::textGameName, engine::Required)
-             .Field("viewFrame", &CrossAdsPrefab::viewFrame, engine::Required)
-             .Field("objCrossAds", &CrossAdsPrefab::objCrossAds, engine::Required)
-             .Field("curveIn", &CrossAdsPrefab::curveIn));
+                 .Field("viewFrame", &CrossAdsPrefab::viewFrame, engine::Required)
+                 .Field("objCrossAds", &CrossAdsPrefab::objCrossAds, engine::Required)
+                 .Field("curveIn", &CrossAdsPrefab::curveIn));
 
 void CrossAdsPrefab::Awake() {
     // The frame is the tap area.

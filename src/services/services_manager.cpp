@@ -1,9 +1,9 @@
 #include "services/services_manager.h"
 
 #include "platform/attribution/attribution.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/social/social.h"
 #include "services/cross_ads_manager.h"
 
@@ -29,10 +29,11 @@ void ServicesManager::Awake() {
         fb.ActivateApp();
     } else {
         engine::Handle<ServicesManager> self = this;
-        fb.Init([self] {
-                    if (ServicesManager* m = self.get()) m->FacebookInitCallback();
-                },
-                [](bool) { engine::log::Info("OnGameVisibilityChanged"); });
+        fb.Init(
+            [self] {
+                if (ServicesManager* m = self.get()) m->FacebookInitCallback();
+            },
+            [](bool) { engine::log::Info("OnGameVisibilityChanged"); });
     }
 }
 
@@ -127,16 +128,11 @@ void ServicesManager::FetchComplete(const remote_config::Task& fetchTask) {
                 case remote_config::FetchFailureReason::Error:
                     engine::log::Info("Fetch failed for unknown reason");
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
-        case remote_config::LastFetchStatus::Pending:
-            engine::log::Info("Latest Fetch call still pending.");
-            break;
-        default:
-            engine::log::Info("Default");
-            break;
+        case remote_config::LastFetchStatus::Pending: engine::log::Info("Latest Fetch call still pending."); break;
+        default: engine::log::Info("Default"); break;
     }
 }
 
@@ -170,21 +166,17 @@ void ServicesManager::InitializeFirebaseMessanging() {
     messageHandler_ = push->AddMessageReceived([](const messaging::Message& m) { OnMessageReceived(m); });
     tokenHandler_ = push->AddTokenReceived(
         [self, queue](const std::string& token) { HandOverToken(self, *queue, token); });
-    push->SubscribeAsync(topic, [queue](messaging::Task task) {
-        queue->Post([task] { LogTaskCompletion(task, "SubscribeAsync"); });
-    });
+    push->SubscribeAsync(
+        topic, [queue](messaging::Task task) { queue->Post([task] { LogTaskCompletion(task, "SubscribeAsync"); }); });
     engine::log::Info("Firebase Messaging Initialized");
     push->SetTokenRegistrationOnInitEnabled(false);
-    push->RequestPermissionAsync([queue](messaging::Task task) {
-        queue->Post([task] { LogTaskCompletion(task, "RequestPermissionAsync"); });
-    });
+    push->RequestPermissionAsync(
+        [queue](messaging::Task task) { queue->Post([task] { LogTaskCompletion(task, "RequestPermissionAsync"); }); });
 }
 
 bool ServicesManager::LogTaskCompletion(const messaging::Task& task, const std::string& operation) {
     switch (task.status) {
-        case messaging::TaskStatus::Canceled:
-            engine::log::Info("{} canceled.", operation);
-            return false;
+        case messaging::TaskStatus::Canceled: engine::log::Info("{} canceled.", operation); return false;
         case messaging::TaskStatus::Faulted: {
             engine::log::Info("{} encounted an error.", operation);
             std::vector<const messaging::Failure*> all;
@@ -197,11 +189,8 @@ bool ServicesManager::LogTaskCompletion(const messaging::Task& task, const std::
             }
             return false;
         }
-        case messaging::TaskStatus::Completed:
-            engine::log::Info("{} completed", operation);
-            return true;
-        default:
-            return false;
+        case messaging::TaskStatus::Completed: engine::log::Info("{} completed", operation); return true;
+        default: return false;
     }
 }
 

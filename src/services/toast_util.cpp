@@ -21,7 +21,8 @@ void ToastUtil::ShowMessage(const std::string& msg, Position position, float tim
     engine::Transform* panel = clone->transform().GetChild(0);
     engine::Transform* holder = panel ? panel->GetChild(0) : nullptr;
     engine::Transform* labelObj = holder ? holder->GetChild(0) : nullptr;
-    if (auto* label = labelObj ? labelObj->gameObject()->GetComponent<engine::ui::Text>() : nullptr) label->SetText(msg);
+    if (auto* label = labelObj ? labelObj->gameObject()->GetComponent<engine::ui::Text>() : nullptr)
+        label->SetText(msg);
     if (panel) SetPosition(panel->gameObject(), position);
     currentClone = clone;
     RemoveClone(clone, time);
@@ -33,9 +34,18 @@ void ToastUtil::SetPosition(engine::GameObject* obj, Position position) {
     if (!rect) return;
     engine::Vec2 anchor, offset;
     switch (position) {
-        case Position::Top: anchor = {0.5f, 1}; offset = {0.5f, -100}; break;
-        case Position::Center: anchor = {0.5f, 0.5f}; offset = {0.5f, 0}; break;
-        case Position::Bottom: anchor = {0.5f, 0}; offset = {0.5f, 100}; break;
+        case Position::Top:
+            anchor = {0.5f, 1};
+            offset = {0.5f, -100};
+            break;
+        case Position::Center:
+            anchor = {0.5f, 0.5f};
+            offset = {0.5f, 0};
+            break;
+        case Position::Bottom:
+            anchor = {0.5f, 0};
+            offset = {0.5f, 100};
+            break;
         default: return;
     }
     rect->SetAnchors(anchor, anchor);

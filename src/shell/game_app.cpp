@@ -2,25 +2,26 @@
 
 #include <filesystem>
 
+#include "gameplay/game_controller.h"
 #include "platform/analytics/analytics.h"
 #include "platform/attribution/attribution.h"
-#include "platform/messaging/messaging.h"
-#include "platform/remote_config/remote_config.h"
-#include "platform/social/social.h"
 #include "platform/engine/audio/audio.h"
-#include "platform/engine/device.h"
-#include "platform/engine/json_text.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/device.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics/physics.h"
-#include "platform/engine/window/app_pause.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/window/app_pause.h"
+#include "platform/messaging/messaging.h"
+#include "platform/remote_config/remote_config.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "platform/social/social.h"
 #include "platform/tween/system.h"
 #include "services/ad_video_overlay.h"
 #include "services/ads_manager.h"
@@ -28,7 +29,6 @@
 #include "services/cross_ads_manager.h"
 #include "services/services_manager.h"
 #include "services/toast_util.h"
-#include "gameplay/game_controller.h"
 #include "shell/core/resources_cache.h"
 #include "shell/state/game_manager.h"
 
@@ -103,14 +103,14 @@ void InstallServices(const GameSetup& setup, const std::string& dir, const std::
     net::Limits& limits = CrossAdsManager::DownloadLimits();
     limits.maxBytes = PositiveOr(s, "maxVideoBytes", limits.maxBytes);
     limits.timeoutSeconds = static_cast<long>(PositiveOr(s, "downloadTimeoutSeconds", limits.timeoutSeconds));
-    limits.connectTimeoutSeconds =
-        static_cast<long>(PositiveOr(s, "connectTimeoutSeconds", limits.connectTimeoutSeconds));
+    limits.connectTimeoutSeconds = static_cast<long>(
+        PositiveOr(s, "connectTimeoutSeconds", limits.connectTimeoutSeconds));
     double poll = 0.25;
     if (auto it = s.find("pushPollSeconds"); it != s.end() && it->is_number()) poll = it->get<double>();
     // The old push service (an earlier run in this process) stops before the new one starts.
     messaging::Install(nullptr);
-    messaging::Install(std::make_unique<messaging::LocalPushService>(
-        (std::filesystem::path(dir) / "push").string(), poll));
+    messaging::Install(
+        std::make_unique<messaging::LocalPushService>((std::filesystem::path(dir) / "push").string(), poll));
     attribution::Install(std::make_unique<attribution::LocalService>(eventLog));
     bool socialStarts = true;
     if (auto it = s.find("socialStartsUp"); it != s.end() && it->is_boolean()) socialStarts = it->get<bool>();

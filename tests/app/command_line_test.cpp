@@ -79,7 +79,7 @@ TEST(CommandLine, RunWithoutAnOutcomeEndsAtItsBound) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "idle.jsonl") << "{\"t\": 0.5, \"event\": \"move\", \"x\": 0, \"y\": 0}\n";
     Result r = Handhold("--headless --level 1 --seconds 3 --input " + (dir.path() / "idle.jsonl").string() +
-                     " --data-dir " + dir.path().string());
+                        " --data-dir " + dir.path().string());
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.lastLine(), "outcome none 3.00");
 }
@@ -89,7 +89,7 @@ TEST(CommandLine, BrokenInputIsRefusedWithItsLine) {
     std::ofstream(dir.path() / "broken.jsonl") << "{\"t\": 0.5, \"event\": \"down\", \"x\": 0, \"y\": 0}\n"
                                                   "{\"t\": 0.6, \"event\": \"jump\", \"x\": 0, \"y\": 0}\n";
     Result r = Handhold("--headless --level 1 --input " + (dir.path() / "broken.jsonl").string() + " --data-dir " +
-                     dir.path().string());
+                        dir.path().string());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("line 2"), std::string::npos) << r.out;
     Result missing = Handhold("--headless --input /nonexistent/run.jsonl --data-dir " + dir.path().string());

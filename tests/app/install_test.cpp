@@ -22,17 +22,18 @@ TEST(Install, AMovedInstallPlaysLevelOneFromItsOwnAssets) {
     fs::path first = dir.path() / "first", moved = dir.path() / "elsewhere" / "handhold";
     CommandResult install = RunCommand("cmake --install " + Quote(HANDHOLD_BINARY_DIR) + " --prefix " + Quote(first));
     ASSERT_EQ(install.code, 0) << install.out;
-    for (const char* f : {"bin/handhold", "share/applications/com.handhold.game.desktop",
-                          "share/metainfo/com.handhold.game.metainfo.xml",
-                          "share/icons/hicolor/scalable/apps/com.handhold.game.svg",
-                          "share/handhold/assets/Levels/level_1.json", "share/handhold/assets/Scenes/Main.json",
-                          "share/handhold/assets/Sounds/sfx_win.wav"})
+    for (const char* f :
+         {"bin/handhold", "share/applications/com.handhold.game.desktop",
+          "share/metainfo/com.handhold.game.metainfo.xml", "share/icons/hicolor/scalable/apps/com.handhold.game.svg",
+          "share/handhold/assets/Levels/level_1.json", "share/handhold/assets/Scenes/Main.json",
+          "share/handhold/assets/Sounds/sfx_win.wav"})
         EXPECT_TRUE(fs::exists(first / f)) << f;
 
     fs::create_directories(moved.parent_path());
     fs::rename(first, moved);
     std::string game = Quote(moved / "bin/handhold") + " --headless --level 1 --data-dir " + Quote(dir.path() / "data");
-    CommandResult win = RunCommand(game + " --input " + Quote(fs::path(HANDHOLD_TEST_FIXTURES) / "inputs/level_1_win.jsonl"));
+    CommandResult win = RunCommand(game + " --input " +
+                                   Quote(fs::path(HANDHOLD_TEST_FIXTURES) / "inputs/level_1_win.jsonl"));
     EXPECT_EQ(win.code, 0) << win.out;
     EXPECT_NE(win.out.find("outcome win"), std::string::npos) << win.out;
     EXPECT_EQ(win.out.find("not found"), std::string::npos) << "every asset is there: " << win.out;

@@ -70,8 +70,7 @@ TEST_F(AudioTest, GeneratedWavLoadsWithAndWithoutTheMixer) {
         EXPECT_NEAR(clip->length(), 0.5f, 0.005f);
         EXPECT_EQ(clip->samples().size() % 2, 0u);
         int16_t loudest = 0;
-        for (int16_t s : clip->samples())
-            loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(s)));
+        for (int16_t s : clip->samples()) loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(s)));
         EXPECT_GT(loudest, 7000);
         // A clip in use is shared, not decoded twice.
         EXPECT_EQ(AudioClip::Load("Sounds/tone_half"), clip);
@@ -126,11 +125,10 @@ TEST_F(AudioTest, TemplateFieldsOfTheSource) {
     ASSERT_NE(type, nullptr);
     std::vector<std::pair<std::string, std::string>> fields;
     for (const auto& f : type->fields) fields.emplace_back(f.name, f.kind);
-    EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{{"clip", "audio clip"},
-                                                                        {"volume", "float"},
-                                                                        {"loop", "bool"},
-                                                                        {"playOnAwake", "bool"},
-                                                                        {"mute", "bool"}}));
+    EXPECT_EQ(
+        fields,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"clip", "audio clip"}, {"volume", "float"}, {"loop", "bool"}, {"playOnAwake", "bool"}, {"mute", "bool"}}));
 
     testing_support::NoReferences context;
     World w(kDummy);
@@ -206,9 +204,8 @@ TEST_F(AudioTest, SourceStatesAreTheSameWithAndWithoutADevice) {
         AudioSource* s = w.Source("sfx", "Sounds/tone_half", false);
         std::vector<std::string> states;
         auto note = [&](const char* step) {
-            states.push_back(fmt::format("{}: playing {} paused {} voices {} time {:.3f}", step,
-                                         s->isPlaying(), s->isPaused(), w.VoicesOf(s).size(),
-                                         s->time()));
+            states.push_back(fmt::format("{}: playing {} paused {} voices {} time {:.3f}", step, s->isPlaying(),
+                                         s->isPaused(), w.VoicesOf(s).size(), s->time()));
         };
         s->Play();
         note("play");

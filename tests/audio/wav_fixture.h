@@ -58,11 +58,9 @@ private:
         WriteWav(sounds + "/tone_long.wav", 44100, 2, 3 * 44100);
         std::ofstream(sounds + "/garbage.wav", std::ios::binary) << std::string(512, '\x5a');
         std::ofstream(sounds + "/empty.wav", std::ios::binary);
-        std::ofstream(sounds + "/cut.wav", std::ios::binary)
-            << std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
-        std::filesystem::copy_file(
-            std::filesystem::path(__FILE__).parent_path() / "fixtures" / "chime.ogg",
-            sounds + "/chime.ogg");
+        std::ofstream(sounds + "/cut.wav", std::ios::binary) << std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16);
+        std::filesystem::copy_file(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "chime.ogg",
+                                   sounds + "/chime.ogg");
         engine::resources::AddRoot(root());
     }
     TempDir dir_;

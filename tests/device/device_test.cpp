@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/engine/device.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/device.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -88,8 +88,7 @@ TEST(Device, OnlyWebAndMailAddressesAreOpened) {
         {"mailto:nobody", false},
         {"--help", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(device::IsOpenableAddress(c.address), c.openable) << c.address;
+    for (const auto& c : cases) EXPECT_EQ(device::IsOpenableAddress(c.address), c.openable) << c.address;
     EXPECT_FALSE(device::IsOpenableAddress("https://example.com/" + std::string(3000, 'a')));
 }
 
@@ -146,9 +145,8 @@ TEST(Device, PackageIdentifierReachabilityVibrationAndFrameRate) {
     EXPECT_EQ(device::PackageIdentifier(), "com.example.test");
     device::SetPackageIdentifier("com.handhold.game");
 
-    for (auto r :
-         {device::Reachability::NotReachable, device::Reachability::ReachableViaCarrierDataNetwork,
-          device::Reachability::ReachableViaLocalAreaNetwork}) {
+    for (auto r : {device::Reachability::NotReachable, device::Reachability::ReachableViaCarrierDataNetwork,
+                   device::Reachability::ReachableViaLocalAreaNetwork}) {
         device::SetReachabilityOverride(r);
         EXPECT_EQ(device::InternetReachability(), r);
     }

@@ -26,7 +26,8 @@ TEST(LogFiles, TheLastRunsAreKept) {
     EXPECT_NE(Read(file("handhold.log")).find("run 7"), std::string::npos);
     EXPECT_EQ(Read(file("handhold.log")).find("run 6"), std::string::npos) << "a run writes its own file";
     for (int n = 1; n < engine::log::kKeptRuns; ++n)
-        EXPECT_NE(Read(file("handhold.log." + std::to_string(n))).find("run " + std::to_string(7 - n)), std::string::npos)
+        EXPECT_NE(Read(file("handhold.log." + std::to_string(n))).find("run " + std::to_string(7 - n)),
+                  std::string::npos)
             << "handhold.log." << n;
     EXPECT_FALSE(std::filesystem::exists(file("handhold.log." + std::to_string(engine::log::kKeptRuns))));
     EXPECT_FALSE(std::filesystem::exists(file("handhold.log." + std::to_string(engine::log::kKeptRuns + 1))));

@@ -44,13 +44,14 @@ TEST_P(RandomRangeInt, StaysInRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomRangeInt,
-                         ::testing::Values(IntCase{0, 0}, IntCase{0, 1}, IntCase{-5, 5}, IntCase{0, 2},
-                                           IntCase{1, 6}, IntCase{-1000000, 1000000},
+                         ::testing::Values(IntCase{0, 0}, IntCase{0, 1}, IntCase{-5, 5}, IntCase{0, 2}, IntCase{1, 6},
+                                           IntCase{-1000000, 1000000},
                                            IntCase{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
                                            IntCase{std::numeric_limits<int>::min(), 0}),
                          [](const ::testing::TestParamInfo<IntCase>& p) {
                              auto name = [](int v) {
-                                 return v < 0 ? "minus" + std::to_string(-static_cast<long long>(v)) : std::to_string(v);
+                                 return v < 0 ? "minus" + std::to_string(-static_cast<long long>(v))
+                                              : std::to_string(v);
                              };
                              return name(p.param.a) + "_to_" + name(p.param.b);
                          });
@@ -86,7 +87,8 @@ TEST(RandomRange, FixedDrawsForSeedOne) {
     float f = Between(g, 0.0f, 1.0f);
     std::mt19937_64 ref(1);
     std::vector<int> expected;
-    for (int i = 0; i < 6; ++i) expected.push_back(static_cast<int>((static_cast<unsigned __int128>(ref()) * 10) >> 64));
+    for (int i = 0; i < 6; ++i)
+        expected.push_back(static_cast<int>((static_cast<unsigned __int128>(ref()) * 10) >> 64));
     EXPECT_EQ(ints, expected);
     EXPECT_EQ(f, static_cast<float>(ref()) / 18446744073709551616.0f);
 }

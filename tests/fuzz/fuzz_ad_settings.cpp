@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "support.h"
 #include "platform/ads/local_network.h"
 #include "platform/engine/resources.h"
 #include "services/ads_manager.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = [] {

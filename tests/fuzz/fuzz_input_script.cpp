@@ -2,8 +2,8 @@
 // reader that plays them line by line.
 #include <string>
 
-#include "support.h"
 #include "shell/core/input_script.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = fuzz::ScratchDir() + "/run.jsonl";

@@ -3,8 +3,8 @@
 // read back on the next run.
 #include <string>
 
-#include "support.h"
 #include "services/cross_ads_info.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (fuzz::QuietLog(), true);

@@ -4,8 +4,8 @@
 #include <future>
 #include <string>
 
-#include "support.h"
 #include "platform/remote_config/remote_config.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string file = [] {

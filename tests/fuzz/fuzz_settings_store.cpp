@@ -2,9 +2,9 @@
 // opened as the game opens it, read as the game reads progress, then written.
 #include <filesystem>
 
-#include "support.h"
 #include "platform/engine/settings_store.h"
 #include "shell/store/local_store.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {

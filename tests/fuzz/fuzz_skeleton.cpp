@@ -1,8 +1,8 @@
 // Skeleton files (the character's bones, skins and animations).
 #include <string_view>
 
-#include "support.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (fuzz::QuietLog(), true);

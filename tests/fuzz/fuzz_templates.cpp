@@ -2,10 +2,10 @@
 // their own as the level validator does (nothing is woken).
 #include <filesystem>
 
-#include "support.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
+#include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {

@@ -15,8 +15,9 @@ const std::string& ScratchDir() {
     static const std::string* dir = [] {
         // In memory where there is such a folder: the store syncs every write.
         std::error_code ec;
-        std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? "/dev/shm"
+                                         : std::filesystem::temp_directory_path();
         auto d = base / ("handhold-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
         std::atexit([] {

@@ -9,8 +9,8 @@
 #include "shell/screens/key_controls.h"
 #include "shell/screens/popup_quit.h"
 #include "shell/screens/popup_setting.h"
-#include "shell/screens/rate_controller.h"
 #include "shell/screens/popup_win.h"
+#include "shell/screens/rate_controller.h"
 #include "shell/screens/view_controller.h"
 #include "shell/store/local_store.h"
 

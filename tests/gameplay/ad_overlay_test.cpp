@@ -1,7 +1,7 @@
 // The rewarded video panel: counts down, pays at its end, closes on demand.
 #include "gameplay/game_world.h"
-#include "platform/engine/ui/button.h"
 #include "gameplay/hand_tutorial.h"
+#include "platform/engine/ui/button.h"
 #include "platform/tween/tween.h"
 #include "services/ad_video_overlay.h"
 #include "shell/state/game_manager.h"
@@ -14,7 +14,8 @@ TEST_F(AdOverlay, PaysAtTheEndAndClosesOnDemand) {
     Boot(1);
     AdVideoOverlay overlay;
     int finished = 0, closed = 0;
-    overlay.Present(0.5, [&] { ++finished; }, [&] { ++closed; });
+    overlay.Present(
+        0.5, [&] { ++finished; }, [&] { ++closed; });
     ASSERT_NE(overlay.panel(), nullptr);
     RunSeconds(0.4f);
     EXPECT_EQ(finished, 0);
@@ -31,7 +32,8 @@ TEST_F(AdOverlay, ClosingEarlyForfeitsTheReward) {
     Boot(1);
     AdVideoOverlay overlay;
     int finished = 0, closed = 0;
-    overlay.Present(2, [&] { ++finished; }, [&] { ++closed; });
+    overlay.Present(
+        2, [&] { ++finished; }, [&] { ++closed; });
     RunSeconds(0.5f);
     overlay.panel()->transform().Find("Close")->gameObject()->GetComponent<engine::ui::Button>()->Press();
     RunSeconds(2);
@@ -45,7 +47,8 @@ TEST_F(AdOverlay, ClosesItselfOnceThePrizeIsPaid) {
     Boot(1);
     AdVideoOverlay overlay;
     int finished = 0, closed = 0;
-    overlay.Present(0.5, [&] { ++finished; }, [&] { ++closed; });
+    overlay.Present(
+        0.5, [&] { ++finished; }, [&] { ++closed; });
     RunSeconds(0.55f);
     ASSERT_EQ(finished, 1);
     tween::KillAll();

@@ -14,7 +14,9 @@ namespace {
 
 class Coins : public GameWorld {
 protected:
-    int Flying() const { return static_cast<int>(gc()->popupWin->gameObject()->GetComponentsInChildren<MoneyEffect>().size()); }
+    int Flying() const {
+        return static_cast<int>(gc()->popupWin->gameObject()->GetComponentsInChildren<MoneyEffect>().size());
+    }
     bool PopupOpen() const { return gc()->popupWin->gameObject()->activeInHierarchy(); }
 };
 

@@ -82,7 +82,8 @@ protected:
         if (auto* j = dynamic_cast<FeatureJump*>(f)) return Anim(j->skeleton.get()) + Moved(j->skeleton.get());
         if (auto* p = dynamic_cast<FeaturePolice*>(f)) return Anim(p->skeleton.get()) + Moved(p->skeleton.get());
         if (auto* t = dynamic_cast<FeatureTheft*>(f))
-            return On(t->skeleton.get()) ? Anim(t->skeleton.get()) : "gone" + std::string(On(t->phu.get()) ? "+phu" : "");
+            return On(t->skeleton.get()) ? Anim(t->skeleton.get())
+                                         : "gone" + std::string(On(t->phu.get()) ? "+phu" : "");
         if (auto* c = dynamic_cast<FeatureCamel*>(f))
             return Anim(c->skeleton.get()) + " " + Shown({{"bay", On(c->bay.get())}, {"bayWin", On(c->bayWin.get())}});
         if (auto* m = dynamic_cast<FeatureMouse*>(f))
@@ -92,7 +93,8 @@ protected:
                           {"ball", Seen(m->ballRender.get())},
                           {"ballActive", Seen(m->ballActive.get())}});
         if (auto* r = dynamic_cast<FeatureRabbit5*>(f)) {
-            std::string s = Shown({{"be", On(r->be.get())}, {"active", On(r->active.get())}, {"lose", On(r->lose.get())}});
+            std::string s = Shown(
+                {{"be", On(r->be.get())}, {"active", On(r->active.get())}, {"lose", On(r->lose.get())}});
             if (On(r->skeleton.get())) s += " " + Anim(r->skeleton.get());
             if (On(r->skeleton2.get())) s += " " + Anim(r->skeleton2.get());
             return s;
@@ -114,7 +116,6 @@ protected:
         for (auto& f : level()->endingFeatures) out.push_back(f->isActivated);
         return out;
     }
-
 
     // Replays a recorded run until the level play has an outcome.
     void Replay(const std::string& name) {
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FeatureOutcome, ::testing::ValuesIn(kCases));
 
 TEST_F(Features, WaitingStatesWhenTheLevelIsLoaded) {
     const std::pair<int, const char*> waiting[] = {
-        {35, "be"},      {36, "girl-be"},   {37, "render+ball"}, {38, "be bay"},
+        {35, "be"},        {36, "girl-be"}, {37, "render+ball"}, {38, "be bay"},
         {39, "kitten-be"}, {40, "be"},      {41, "shut"},        {42, "police-be | thief-be"}};
     for (auto [lv, shows] : waiting) {
         Start(lv);

@@ -56,8 +56,8 @@ TEST_P(Flicks, LandOnTheNodeOrFall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, Flicks,
-                         ::testing::Values(Flick{0.02f, true}, Flick{0.05f, true}, Flick{0.1f, true},
-                                           Flick{0.2f, true}, Flick{0.02f, false}, Flick{0.2f, false}),
+                         ::testing::Values(Flick{0.02f, true}, Flick{0.05f, true}, Flick{0.1f, true}, Flick{0.2f, true},
+                                           Flick{0.02f, false}, Flick{0.2f, false}),
                          [](const auto& p) {
                              return std::string(p.param.ontoNode ? "Node" : "Empty") + "_" +
                                     std::to_string(static_cast<int>(std::lround(p.param.seconds * 1000))) + "ms";

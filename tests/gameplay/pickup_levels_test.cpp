@@ -17,7 +17,8 @@ class PickupLevel : public GameWorld {
 protected:
     // Plays a recorded run, the level's time keeping the events' times,
     // calling `watch` every frame, until the level play ends.
-    void Replay(int lv, const char* result, const std::function<void()>& watch = [] {}) {
+    void Replay(
+        int lv, const char* result, const std::function<void()>& watch = [] {}) {
         Boot(lv);
         std::ifstream in(std::string(HANDHOLD_TEST_FIXTURES) + "/inputs/level_" + std::to_string(lv) + "_" + result +
                          ".jsonl");

@@ -119,17 +119,13 @@ TEST_P(PickupToucher, CollectsOnceOrNotAtAll) {
     EXPECT_EQ(!item->isActivated, c.collects);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PickupToucher,
-                         ::testing::Values(ToucherCase{Kind::Single, "Player", true},
-                                           ToucherCase{Kind::Single, "Hand", false},
-                                           ToucherCase{Kind::Single, "Arm", false},
-                                           ToucherCase{Kind::Coin, "Player", true},
-                                           ToucherCase{Kind::Coin, "Hand", true},
-                                           ToucherCase{Kind::Coin, "Arm", true},
-                                           ToucherCase{Kind::Coin, "Untagged", true},
-                                           ToucherCase{Kind::Star, "Player", true},
-                                           ToucherCase{Kind::Star, "Hand", false},
-                                           ToucherCase{Kind::Star, "Arm", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickupToucher,
+    ::testing::Values(ToucherCase{Kind::Single, "Player", true}, ToucherCase{Kind::Single, "Hand", false},
+                      ToucherCase{Kind::Single, "Arm", false}, ToucherCase{Kind::Coin, "Player", true},
+                      ToucherCase{Kind::Coin, "Hand", true}, ToucherCase{Kind::Coin, "Arm", true},
+                      ToucherCase{Kind::Coin, "Untagged", true}, ToucherCase{Kind::Star, "Player", true},
+                      ToucherCase{Kind::Star, "Hand", false}, ToucherCase{Kind::Star, "Arm", false}));
 
 TEST_F(Pickups, CoinGroupIsCollectedWithItsLastCoinAndTurnsTheIconAtOnce) {
     Boot(1);

@@ -13,8 +13,8 @@
 #include "shell/screens/popup_win.h"
 #include "shell/screens/rate_controller.h"
 #include "shell/state/game_manager.h"
-#include "shell/ui/base_button.h"
 #include "shell/ui/background_cover.h"
+#include "shell/ui/base_button.h"
 
 namespace {
 

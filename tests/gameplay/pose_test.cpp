@@ -74,9 +74,8 @@ TEST_P(Poses, StayWhollyInTheView) {
     }
     ASSERT_LT(x0, x1) << "the pose shows nothing";
     EXPECT_TRUE(x0 >= view.x && x1 <= view.xMax() && y0 >= view.y && y1 <= view.yMax())
-        << (c.win ? "win" : "lose") << " pose of level " << c.level << " spans x " << x0 << ".." << x1 << ", y "
-        << y0 << ".." << y1 << "; the view is x " << view.x << ".." << view.xMax() << ", y " << view.y << ".."
-        << view.yMax();
+        << (c.win ? "win" : "lose") << " pose of level " << c.level << " spans x " << x0 << ".." << x1 << ", y " << y0
+        << ".." << y1 << "; the view is x " << view.x << ".." << view.xMax() << ", y " << view.y << ".." << view.yMax();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Poses, ::testing::ValuesIn(PoseCases()), [](const auto& p) {

@@ -1,10 +1,10 @@
 // The canvases and the camera fitted to phones from 9:16 to 9:21 and to 3:4 tablets.
+#include "shell/ui/screen_fit.h"
 #include "gameplay/game_world.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
-#include "shell/ui/screen_fit.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ TEST_P(Shapes, TheLevelFitsTheScreen) {
     for (auto* b : {gc()->buttonBack.get(), gc()->btnHint.get(), gc()->buttonSkip.get(), gc()->buttonSetting.get()}) {
         auto& rt = engine::ui::RectOf(*b->gameObject());
         engine::Rect r = rt.canvasRect();
-        engine::Vec2 lo = rt.canvas()->CanvasToScreen({r.x, r.y}), hi = rt.canvas()->CanvasToScreen({r.xMax(), r.yMax()});
+        engine::Vec2 lo = rt.canvas()->CanvasToScreen({r.x, r.y}),
+                     hi = rt.canvas()->CanvasToScreen({r.xMax(), r.yMax()});
         EXPECT_TRUE(lo.x >= 0 && lo.y >= 0 && hi.x <= screenWidth && hi.y <= screenHeight) << b->gameObject()->name();
     }
 }

@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwitchTouchedTwice,
 
 struct Toucher {
     const char* tag;
-    bool ending;     // the level's outcome has begun
-    bool ended;      // the feature has shown its outcome
+    bool ending;  // the level's outcome has begun
+    bool ended;   // the feature has shown its outcome
     bool flips;
 };
 

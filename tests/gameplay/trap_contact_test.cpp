@@ -110,12 +110,12 @@ struct Timeline {
     const char* what;
     const char* prefab;
     bool ignoreInpact;
-    bool loose;          // a hand is already falling when the trap is hit
-    float dispatch;      // after the hit
-    float failure;       // failure step after the dispatch
-    float end;           // OnEndGame after the dispatch
-    bool featuresLose;   // the ending features show their lose state
-    const char* face;    // head animation prefix after the failure step, or "" for none
+    bool loose;         // a hand is already falling when the trap is hit
+    float dispatch;     // after the hit
+    float failure;      // failure step after the dispatch
+    float end;          // OnEndGame after the dispatch
+    bool featuresLose;  // the ending features show their lose state
+    const char* face;   // head animation prefix after the failure step, or "" for none
 };
 
 std::ostream& operator<<(std::ostream& os, const Timeline& c) { return os << c.what; }
@@ -256,10 +256,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TrapCaught,
 TEST_F(TrapContact, KindsStoreTheirTypes) {
     Boot(1);
     const std::pair<const char*, TrapType> kinds[] = {
-        {"Spikes", TrapType::Normal},      {"Teacher", TrapType::Teacher}, {"Spider", TrapType::Spider},
-        {"Father", TrapType::Father},      {"Guard", TrapType::Sercurity}, {"Police", TrapType::Police},
-        {"Spring", TrapType::Springs},     {"SawBlade", TrapType::SawBlade}, {"Fire", TrapType::Fire},
-        {"Laser", TrapType::Lazer},        {"Bomb", TrapType::Boom},       {"Thorns", TrapType::Normal2},
+        {"Spikes", TrapType::Normal},  {"Teacher", TrapType::Teacher},   {"Spider", TrapType::Spider},
+        {"Father", TrapType::Father},  {"Guard", TrapType::Sercurity},   {"Police", TrapType::Police},
+        {"Spring", TrapType::Springs}, {"SawBlade", TrapType::SawBlade}, {"Fire", TrapType::Fire},
+        {"Laser", TrapType::Lazer},    {"Bomb", TrapType::Boom},         {"Thorns", TrapType::Normal2},
     };
     for (auto& [prefab, type] : kinds) {
         Trap* t = Place(prefab, {0, -9}, false);

@@ -37,12 +37,9 @@ TEST_F(TrapKinds, CharactersWaitCatchAndAreBeaten) {
     };
     const Case cases[] = {
         {"Teacher", Then::Catch, {"wait", 0}, {"catch", 0}},  // frozen on the first pose of her catch
-        {"Teacher", Then::Win, {"beaten", 1}, {"beaten", 1}},
-        {"Father", Then::Catch, {"wait", 1}, {"catch", 1}},
-        {"Father", Then::Win, {"beaten", 1}, {"beaten", 1}},
-        {"Guard", Then::Catch, {"wait", 1}, {"catch", 1}},
-        {"Guard", Then::Win, {"beaten", 1}, {"beaten", 1}},
-        {"Police", Then::Catch, {"catch", 1}, {"catch", 1}},
+        {"Teacher", Then::Win, {"beaten", 1}, {"beaten", 1}}, {"Father", Then::Catch, {"wait", 1}, {"catch", 1}},
+        {"Father", Then::Win, {"beaten", 1}, {"beaten", 1}},  {"Guard", Then::Catch, {"wait", 1}, {"catch", 1}},
+        {"Guard", Then::Win, {"beaten", 1}, {"beaten", 1}},   {"Police", Then::Catch, {"catch", 1}, {"catch", 1}},
         {"Police", Then::Win, {"beaten", 1}, {"beaten", 1}},
     };
     Boot(1);
@@ -247,10 +244,9 @@ TEST_P(LaserBeam, StopsInsideTheCharacter) {
     EXPECT_EQ(laser->edgeCollider2D->pointCount(), static_cast<int>(c.points));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, LaserBeam,
-    ::testing::Values(Beam{"straight at the body", {-5, 3.3f}, 0, false, {}, 0, 2},
-                      Beam{"off a mirror below", {-5, -3}, 0, true, {-3, -5}, 0, 3}));
+INSTANTIATE_TEST_SUITE_P(Paths, LaserBeam,
+                         ::testing::Values(Beam{"straight at the body", {-5, 3.3f}, 0, false, {}, 0, 2},
+                                           Beam{"off a mirror below", {-5, -3}, 0, true, {-3, -5}, 0, 3}));
 
 TEST_F(TrapKinds, LaserReflectsUpToItsLimitAndReachesItsLength) {
     Boot(1);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/engine.h"
-#include "platform/engine/window/system_events.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/window/system_events.h"
 
 using namespace engine;
 using system_events::FingerPhase;

@@ -26,7 +26,9 @@ protected:
         cam->transform().SetPosition({0, 0, -10});
         cam->AddComponent<Camera>();
         manager = CreateObject("Input")->AddComponent<InputManager>();
-        auto listen = [this](ui::UiEvent& ev, const char* name) { ev.AddListener([this, name] { heard.push_back(name); }); };
+        auto listen = [this](ui::UiEvent& ev, const char* name) {
+            ev.AddListener([this, name] { heard.push_back(name); });
+        };
         listen(manager->OnSwipeLeft, "left");
         listen(manager->OnSwipeRight, "right");
         listen(manager->OnSwipeUp, "up");
@@ -53,7 +55,7 @@ protected:
 
 struct SwipeCase {
     const char* name;
-    Vec2 move;       // pixels in one frame
+    Vec2 move;          // pixels in one frame
     float waitSeconds;  // held still after the press first
     std::vector<std::string> swipes;
 };
@@ -72,16 +74,14 @@ TEST_P(SwipeDirection, OneFlickBetweenTwoFrames) {
     EXPECT_EQ(heard, std::vector<std::string>{"release"}) << "the release frame raises only the release";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SwipeDirection,
-                         ::testing::Values(SwipeCase{"Right", {24, 0}, 0, {"right"}},
-                                           SwipeCase{"Left", {-24, 0}, 0, {"left"}},
-                                           SwipeCase{"Up", {0, 24}, 0, {"up"}},
-                                           SwipeCase{"Down", {0, -24}, 0, {"down"}},
-                                           SwipeCase{"Diagonal", {-20, 20}, 0, {"left", "up"}},
-                                           SwipeCase{"TenPixelsIsNoSwipe", {10, -10}, 0, {}},
-                                           SwipeCase{"WithinTheWindow", {24, 0}, 0.25f, {"right"}},
-                                           SwipeCase{"TooLate", {24, 0}, 0.4f, {}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwipeDirection,
+    ::testing::Values(SwipeCase{"Right", {24, 0}, 0, {"right"}}, SwipeCase{"Left", {-24, 0}, 0, {"left"}},
+                      SwipeCase{"Up", {0, 24}, 0, {"up"}}, SwipeCase{"Down", {0, -24}, 0, {"down"}},
+                      SwipeCase{"Diagonal", {-20, 20}, 0, {"left", "up"}},
+                      SwipeCase{"TenPixelsIsNoSwipe", {10, -10}, 0, {}},
+                      SwipeCase{"WithinTheWindow", {24, 0}, 0.25f, {"right"}}, SwipeCase{"TooLate", {24, 0}, 0.4f, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Swipes, APressHeldStillIsNoSwipe) {
     At(PointerEventType::Pressed, {100, 200});

@@ -7,10 +7,10 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
-#include "platform/engine/window/system_events.h"
-#include "platform/engine/window/app_pause.h"
-#include "platform/engine/render/renderer.h"
 #include "platform/engine/loop/window_loop.h"
+#include "platform/engine/render/renderer.h"
+#include "platform/engine/window/app_pause.h"
+#include "platform/engine/window/system_events.h"
 
 using namespace engine;
 using system_events::WindowChange;

@@ -26,9 +26,17 @@ const std::vector<Layer>& Layers() {
         {"engine services", {{"platform/engine"}, {"platform"}}},
         {"window and system events", {{"platform/engine/window"}}},
         {"engine subsystems",
-         {{"platform/engine/audio"}, {"platform/engine/physics"}, {"platform/engine/render"},
-          {"platform/engine/templates"}, {"platform/tween"}, {"platform/net"}, {"platform/ads"},
-          {"platform/analytics"}, {"platform/attribution"}, {"platform/messaging"}, {"platform/social"}}},
+         {{"platform/engine/audio"},
+          {"platform/engine/physics"},
+          {"platform/engine/render"},
+          {"platform/engine/templates"},
+          {"platform/tween"},
+          {"platform/net"},
+          {"platform/ads"},
+          {"platform/analytics"},
+          {"platform/attribution"},
+          {"platform/messaging"},
+          {"platform/social"}}},
         {"input and subsystems on render or net",
          {{"platform/engine/input"}, {"platform/skeleton"}, {"platform/remote_config"}}},
         {"user interface", {{"platform/engine/ui"}}},
@@ -179,11 +187,13 @@ std::vector<Violation> CheckFiles(const std::vector<SourceFile>& files, bool (*e
                     fail("a project header is named by its path from src/");
                 } else if (IsStandardHeader(inc.name)) {
                 } else if (!IsPlatform(file.path)) {
-                    fail("game code never includes a library header; it uses the library through the platform's own "
-                         "headers");
+                    fail(
+                        "game code never includes a library header; it uses the library through the platform's own "
+                        "headers");
                 } else if (IsHeader(file.path) && !IsInternal(file.path) && !IsWrappedLibrary(inc.name)) {
-                    fail("a public platform header includes no library beyond nlohmann's JSON and fmt; keep it in the "
-                         ".cpp file or an internal/ header");
+                    fail(
+                        "a public platform header includes no library beyond nlohmann's JSON and fmt; keep it in the "
+                        ".cpp file or an internal/ header");
                 }
                 continue;
             }
@@ -196,7 +206,8 @@ std::vector<Violation> CheckFiles(const std::vector<SourceFile>& files, bool (*e
             std::string fromName = from.module + " (" + layers[from.layer - 1].name + ")";
             std::string toName = to.module + " (" + layers[to.layer - 1].name + ")";
             if (to.layer == from.layer) {
-                fail(fromName + " includes its sibling " + to.module + "; modules of one layer never include each other");
+                fail(fromName + " includes its sibling " + to.module +
+                     "; modules of one layer never include each other");
             } else if (to.layer > from.layer) {
                 const Allowance* allowed = AllowanceFor(from.module, to.module);
                 if (!allowed)

@@ -21,7 +21,7 @@ struct SourceFile {
 };
 
 struct Violation {
-    std::string file;     // from src/
+    std::string file;  // from src/
     int line = 0;
     std::string include;  // as written, with its <> or ""
     std::string rule;     // which rule it breaks and why

@@ -45,11 +45,16 @@ class PlantedInclude : public testing::TestWithParam<Planted> {};
 
 // The headers the planted files may include, as if the tree held them.
 const std::set<std::string> kTree = {
-    "platform/engine/core/object.h",          "platform/engine/render/renderer.h",
-    "platform/engine/physics/internal/shapes.h", "platform/engine/physics/physics.h",
-    "gameplay/game_controller.h",              "shell/screens/popup_win.h",
-    "shell/screens/main_view.h",               "shell/store/local_store.h",
-    "platform/engine/audio/audio.h",           "app/options.h",
+    "platform/engine/core/object.h",
+    "platform/engine/render/renderer.h",
+    "platform/engine/physics/internal/shapes.h",
+    "platform/engine/physics/physics.h",
+    "gameplay/game_controller.h",
+    "shell/screens/popup_win.h",
+    "shell/screens/main_view.h",
+    "shell/store/local_store.h",
+    "platform/engine/audio/audio.h",
+    "app/options.h",
 };
 
 TEST_P(PlantedInclude, IsNamedWithTheRuleItBreaks) {
@@ -79,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"PublicPlatformHeaderIncludesSdl", "platform/engine/render/camera.h", "#include <SDL.h>",
                 "public platform header"},
         Planted{"PlatformSourceIncludesSdl", "platform/engine/render/camera.cpp", "#include <SDL.h>", ""},
-        Planted{"InternalHeaderIncludesBox2D", "platform/engine/physics/internal/world.h",
-                "#include <box2d/box2d.h>", ""},
-        Planted{"CoreIncludesRender", "platform/engine/core/scene.cpp", "#include \"platform/engine/render/renderer.h\"",
-                "a layer above it"},
+        Planted{"InternalHeaderIncludesBox2D", "platform/engine/physics/internal/world.h", "#include <box2d/box2d.h>",
+                ""},
+        Planted{"CoreIncludesRender", "platform/engine/core/scene.cpp",
+                "#include \"platform/engine/render/renderer.h\"", "a layer above it"},
         Planted{"SiblingsIncludeEachOther", "platform/engine/physics/joint2d.cpp",
                 "#include \"platform/engine/audio/audio.h\"", "sibling"},
         Planted{"InternalHeaderFromOutside", "shell/core/node_chain.cpp",

@@ -59,7 +59,9 @@ Look LevelListTest::LookOf(LevelCellView* cell) {
     if (!cell->container->activeSelf()) return Look::Empty;
     const std::string& sprite = cell->bgImage->sprite;
     EXPECT_TRUE(sprite == cell->spritePass || sprite == cell->spritePlaying || sprite == cell->spriteNotPass) << sprite;
-    const Look look = sprite == cell->spritePass ? Look::Passed : sprite == cell->spritePlaying ? Look::Current : Look::Locked;
+    const Look look = sprite == cell->spritePass      ? Look::Passed
+                      : sprite == cell->spritePlaying ? Look::Current
+                                                      : Look::Locked;
     const engine::Color color = look == Look::Passed    ? cell->color_Normal
                                 : look == Look::Current ? cell->color_Current
                                                         : cell->color_Lock;

@@ -5,13 +5,13 @@
 
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
-#include "platform/engine/input/input.h"
-#include "platform/engine/ui/rect_transform.h"
 #include "levellist/level_list_fixture.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "shell/screens/cross_ads_cell_view.h"
 #include "shell/screens/level_row_cell_view.h"
 #include "shell/screens/view_controller.h"
@@ -43,8 +43,7 @@ TEST_P(ProgressLooks, EveryLevelShowsItsLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelList, ProgressLooks,
-                         ::testing::Values(ProgressCase{"Fresh", 1, false, 0, 1},
-                                           ProgressCase{"Ten", 10, false, 9, 10},
+                         ::testing::Values(ProgressCase{"Fresh", 1, false, 0, 1}, ProgressCase{"Ten", 10, false, 9, 10},
                                            ProgressCase{"LastNotWon", 80, false, 79, 80},
                                            ProgressCase{"AllWon", 80, true, 80, 0}),  // no marker anywhere
                          [](const ::testing::TestParamInfo<ProgressCase>& p) { return std::string(p.param.name); });
@@ -141,17 +140,16 @@ TEST_P(OpenPosition, JumpsToTheRowOfTheLevel) {
     EXPECT_LE(s->RowTop(c.row) + 275, s->scrollPosition() + view);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelList, OpenPosition,
-    ::testing::Values(OpenCase{"Level5", 10, 5, false, false, 1, Placement::Centred},
-                      OpenCase{"Level20", 30, 20, false, false, 6, Placement::Centred},
-                      OpenCase{"Level72", 80, 72, false, false, 23, Placement::Centred},
-                      OpenCase{"Level73", 80, 73, false, false, 26, Placement::LastRowAtBottom},
-                      OpenCase{"Level80", 80, 80, false, false, 26, Placement::LastRowAtBottom},
-                      // The first opening goes by the highest level, not the one played.
-                      OpenCase{"FirstOpen", 40, 5, false, true, 13, Placement::Centred},
-                      OpenCase{"ScrollToFirst", 80, 80, true, false, 0, Placement::Centred}),
-    [](const ::testing::TestParamInfo<OpenCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(LevelList, OpenPosition,
+                         ::testing::Values(OpenCase{"Level5", 10, 5, false, false, 1, Placement::Centred},
+                                           OpenCase{"Level20", 30, 20, false, false, 6, Placement::Centred},
+                                           OpenCase{"Level72", 80, 72, false, false, 23, Placement::Centred},
+                                           OpenCase{"Level73", 80, 73, false, false, 26, Placement::LastRowAtBottom},
+                                           OpenCase{"Level80", 80, 80, false, false, 26, Placement::LastRowAtBottom},
+                                           // The first opening goes by the highest level, not the one played.
+                                           OpenCase{"FirstOpen", 40, 5, false, true, 13, Placement::Centred},
+                                           OpenCase{"ScrollToFirst", 80, 80, true, false, 0, Placement::Centred}),
+                         [](const ::testing::TestParamInfo<OpenCase>& p) { return std::string(p.param.name); });
 
 TEST_F(LevelListTest, LevelFiveCentresRowOneWithinTheTopOfTheList) {
     // Row 1 sits so near the top that centring it keeps the list at its top.
@@ -217,7 +215,8 @@ TEST_F(LevelListTest, DrawsWithoutWarnings) {
     GameManager::Instance()->ChangeLevel(79);
     list()->OnOpen(false, false);
     engine_->RunFrames(2);
-    ASSERT_TRUE(renderer->SaveScreenshot(std::string(HANDHOLD_BINARY_DIR) + "/test_output/levellist/level_list_end.png"));
+    ASSERT_TRUE(
+        renderer->SaveScreenshot(std::string(HANDHOLD_BINARY_DIR) + "/test_output/levellist/level_list_end.png"));
 }
 
 TEST_F(LevelListTest, DraggingOverATileScrollsInsteadOfPlaying) {

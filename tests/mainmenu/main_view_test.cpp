@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "gameplay/game_controller.h"
+#include "gameplay/level.h"
 #include "mainmenu/menu_fixture.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/device.h"
@@ -11,8 +13,6 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
-#include "gameplay/game_controller.h"
-#include "gameplay/level.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/screens/view_controller.h"
 #include "shell/store/local_store.h"

@@ -60,16 +60,26 @@ TEST_F(ShapeTest, BadOutlinesAreReportedAndSkipped) {
         int shapes;
     };
     const Case cases[] = {
-        {"two-point polygon", [](ShapeTest&, engine::GameObject* o) {
+        {"two-point polygon",
+         [](ShapeTest&, engine::GameObject* o) {
              o->AddComponent<engine::PolygonCollider2D>()->points = {{0, 0}, {1, 0}};
-         }, "three distinct points", 0},
-        {"flat polygon", [](ShapeTest&, engine::GameObject* o) {
+         },
+         "three distinct points", 0},
+        {"flat polygon",
+         [](ShapeTest&, engine::GameObject* o) {
              o->AddComponent<engine::PolygonCollider2D>()->points = {{0, 0}, {1, 0}, {2, 0}, {3, 0.000001f}};
-         }, "three distinct points", 0},
-        {"self-crossing polygon", [](ShapeTest&, engine::GameObject* o) {
+         },
+         "three distinct points", 0},
+        {"self-crossing polygon",
+         [](ShapeTest&, engine::GameObject* o) {
              o->AddComponent<engine::PolygonCollider2D>()->points = {{0, 0}, {4, 0}, {4, 2}, {1, -1}};
-         }, "crosses itself", 1},
-        {"box without width", [](ShapeTest& t, engine::GameObject* o) { t.Box(o, {0, 1}); }, "width and a height", 0},
+         },
+         "crosses itself", 1},
+        {"box without width",
+         [](ShapeTest& t, engine::GameObject* o) {
+             t.Box(o, {0, 1});
+         },
+         "width and a height", 0},
         {"circle without radius", [](ShapeTest& t, engine::GameObject* o) { t.Circle(o, -1); }, "radius", 0},
     };
     for (const Case& c : cases) {

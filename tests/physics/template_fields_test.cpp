@@ -34,15 +34,16 @@ TEST(PhysicsTemplateFields, EveryComponentDeclaresItsFields) {
         std::vector<std::string> fields;
     };
     const Case cases[] = {
-        {"Rigidbody2D", {"bodyType", "gravityScale", "mass", "drag", "angularDrag", "freezeRotation", "simulated",
-                         "interpolation", "collisionDetection"}},
+        {"Rigidbody2D",
+         {"bodyType", "gravityScale", "mass", "drag", "angularDrag", "freezeRotation", "simulated", "interpolation",
+          "collisionDetection"}},
         {"CircleCollider2D", {"offset", "isTrigger", "friction", "bounciness", "radius"}},
         {"BoxCollider2D", {"offset", "isTrigger", "size"}},
         {"PolygonCollider2D", {"offset", "isTrigger", "points"}},
         {"EdgeCollider2D", {"offset", "isTrigger", "points"}},
-        {"HingeJoint2D", {"connectedBody", "enableCollision", "anchor", "connectedAnchor",
-                          "autoConfigureConnectedAnchor", "useMotor", "motorSpeed", "maxMotorTorque", "useLimits",
-                          "lowerAngle", "upperAngle"}},
+        {"HingeJoint2D",
+         {"connectedBody", "enableCollision", "anchor", "connectedAnchor", "autoConfigureConnectedAnchor", "useMotor",
+          "motorSpeed", "maxMotorTorque", "useLimits", "lowerAngle", "upperAngle"}},
         {"DistanceJoint2D", {"connectedBody", "anchor", "distance", "autoConfigureDistance", "maxDistanceOnly"}},
         {"SpringJoint2D", {"connectedBody", "anchor", "distance", "frequency", "dampingRatio"}},
         {"FixedJoint2D", {"connectedBody", "anchor", "frequency", "dampingRatio"}},
@@ -70,11 +71,14 @@ TEST(PhysicsTemplateFields, CharacterBuiltFromFieldsHangsAndSettles) {
         body->transform().SetPosition({0.4f, -1, 0});
         Make(body, "CircleCollider2D", {{"radius", 0.5}, {"friction", 0.2}}, late);
         auto* rb = static_cast<engine::Rigidbody2D*>(
-            Make(body, "Rigidbody2D", {{"mass", 4}, {"drag", 1}, {"freezeRotation", true}, {"interpolation", "Interpolate"}},
-                 late));
+            Make(body, "Rigidbody2D",
+                 {{"mass", 4}, {"drag", 1}, {"freezeRotation", true}, {"interpolation", "Interpolate"}}, late));
         for (const char* hand : {"@LeftHand", "@RightHand"})
             Make(body, "SpringJoint2D",
-                 {{"connectedBody", hand}, {"autoConfigureDistance", false}, {"distance", 1.5}, {"frequency", 2.5},
+                 {{"connectedBody", hand},
+                  {"autoConfigureDistance", false},
+                  {"distance", 1.5},
+                  {"frequency", 2.5},
                   {"dampingRatio", 0.6}},
                  late);
         e.RunSeconds(6);

@@ -74,7 +74,8 @@ TEST_F(TriggerTest, OnlyTheCollidersItShouldReportEnter) {
     };
     const Case cases[] = {
         {"kinematic hand", [](TriggerTest& t, auto*, auto* v) { t.Body(v, RigidbodyType2D::Kinematic); }, 1},
-        {"dynamic body", [](TriggerTest& t, auto*, auto* v) { t.Body(v, RigidbodyType2D::Dynamic)->gravityScale = 0; }, 1},
+        {"dynamic body", [](TriggerTest& t, auto*, auto* v) { t.Body(v, RigidbodyType2D::Dynamic)->gravityScale = 0; },
+         1},
         {"static collider", [](TriggerTest&, auto*, auto*) {}, 0},
         {"static rigidbody", [](TriggerTest& t, auto*, auto* v) { t.Body(v, RigidbodyType2D::Static); }, 0},
         {"disabled collider",
@@ -174,7 +175,8 @@ TEST_F(TriggerTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
     EXPECT_EQ(handLog->Count("trigger enter", "Zone"), 1);
     EXPECT_EQ(bodyLog->Count("trigger enter", "Zone"), 1);
     EXPECT_EQ(log->Count("trigger enter", "Hand"), 1);
-    EXPECT_EQ(hand->GetComponent<engine::Collider2D>()->attachedRigidbody(), player->GetComponent<engine::Rigidbody2D>());
+    EXPECT_EQ(hand->GetComponent<engine::Collider2D>()->attachedRigidbody(),
+              player->GetComponent<engine::Rigidbody2D>());
 }
 
 }  // namespace

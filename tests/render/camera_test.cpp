@@ -17,13 +17,10 @@ TEST_F(CameraTest, WorldAndScreenPointsBothWays) {
         Vec2 world;
         Vec2 screen;
     } cases[] = {
-        {{0, 0, -10}, 10, {0, 0}, {270, 480}},
-        {{0, 0, -10}, 10, {5.625f, 10}, {540, 960}},
-        {{0, 0, -10}, 10, {-5.625f, -10}, {0, 0}},
-        {{0, 0, -10}, 10, {1, -2}, {318, 384}},
-        {{2, 1, -10}, 10, {2, 1}, {270, 480}},
-        {{0, 0, -6}, 10, {1, 0}, {318, 480}},  // depth never zooms
-        {{0, 0, -10}, 5, {1, 1}, {366, 576}},   // 96 pixels per unit
+        {{0, 0, -10}, 10, {0, 0}, {270, 480}},     {{0, 0, -10}, 10, {5.625f, 10}, {540, 960}},
+        {{0, 0, -10}, 10, {-5.625f, -10}, {0, 0}}, {{0, 0, -10}, 10, {1, -2}, {318, 384}},
+        {{2, 1, -10}, 10, {2, 1}, {270, 480}},     {{0, 0, -6}, 10, {1, 0}, {318, 480}},  // depth never zooms
+        {{0, 0, -10}, 5, {1, 1}, {366, 576}},                                             // 96 pixels per unit
     };
     for (auto& c : cases) {
         cameraObject->transform().SetPosition(c.cameraPosition);
@@ -43,7 +40,8 @@ TEST_F(CameraTest, ViewportPointsRunFromZeroToOne) {
     cameraObject->transform().SetPosition({3, -1, -10});
     struct Case {
         Vec2 world, viewport;
-    } cases[] = {{{3, -1}, {0.5f, 0.5f}}, {{3 + 5.625f, 9}, {1, 1}}, {{3 - 5.625f, -11}, {0, 0}}, {{3, 4}, {0.5f, 0.75f}}};
+    } cases[] = {
+        {{3, -1}, {0.5f, 0.5f}}, {{3 + 5.625f, 9}, {1, 1}}, {{3 - 5.625f, -11}, {0, 0}}, {{3, 4}, {0.5f, 0.75f}}};
     for (auto& c : cases) {
         Vec3 v = camera->WorldToViewportPoint({c.world, 2});
         EXPECT_NEAR(v.x, c.viewport.x, 1e-5f);
@@ -94,14 +92,13 @@ TEST(ScreenGeometry, FillsPhonesAndTabletsAndBarsTheRest) {
         int w, h;
         Rect viewport;
     } cases[] = {
-        {540, 960, {0, 0, 540, 960}},
-        {1080, 1920, {0, 0, 1080, 1920}},
-        {1080, 2340, {0, 0, 1080, 2340}},  // a 9:19.5 phone is filled whole
-        {720, 1680, {0, 0, 720, 1680}},    // 9:21, the tallest shape filled
-        {1080, 2600, {0, 40, 1080, 2520}}, // taller still: bars above and below, down to 9:21
-        {900, 1200, {0, 0, 900, 1200}},    // a 3:4 tablet is filled whole
-        {1000, 1000, {125, 0, 750, 1000}}, // wider: bars left and right, down to 3:4
-        {1280, 720, {370, 0, 540, 720}},   // landscape: a 3:4 view in the middle
+        {540, 960, {0, 0, 540, 960}},      {1080, 1920, {0, 0, 1080, 1920}},
+        {1080, 2340, {0, 0, 1080, 2340}},   // a 9:19.5 phone is filled whole
+        {720, 1680, {0, 0, 720, 1680}},     // 9:21, the tallest shape filled
+        {1080, 2600, {0, 40, 1080, 2520}},  // taller still: bars above and below, down to 9:21
+        {900, 1200, {0, 0, 900, 1200}},     // a 3:4 tablet is filled whole
+        {1000, 1000, {125, 0, 750, 1000}},  // wider: bars left and right, down to 3:4
+        {1280, 720, {370, 0, 540, 720}},    // landscape: a 3:4 view in the middle
     };
     for (auto& c : cases) {
         ScreenGeometry g = ScreenGeometry::Fit(c.w, c.h);

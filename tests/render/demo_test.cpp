@@ -24,9 +24,9 @@ TEST(DemoScene, DrawsItsPicturesWithoutWarnings) {
         Vec3 s = cam->WorldToScreenPoint({world, 0});
         return img.At(static_cast<int>(s.x), static_cast<int>(img.height - s.y));
     };
-    EXPECT_TRUE(Near(at({0, 0.5f}), cam->backgroundColor));          // open sky
-    EXPECT_TRUE(Near(at({0, 3.5f}), Color::FromRGBA(0xdfe9ffff)));   // a node's centre
-    EXPECT_TRUE(Near(at({0, -9}), Color::FromRGBA(0x3f7d4aff)));     // the ground
+    EXPECT_TRUE(Near(at({0, 0.5f}), cam->backgroundColor));         // open sky
+    EXPECT_TRUE(Near(at({0, 3.5f}), Color::FromRGBA(0xdfe9ffff)));  // a node's centre
+    EXPECT_TRUE(Near(at({0, -9}), Color::FromRGBA(0x3f7d4aff)));    // the ground
     EXPECT_GT(r->lastFrameStats().drawables, 10);
 }
 

@@ -32,8 +32,7 @@ std::string Read(const char* type, const Json& fields, T*& out, GameObject* owne
 TEST(DrawingFields, SpriteRenderer) {
     Engine e;
     SpriteRenderer* s = nullptr;
-    ASSERT_EQ(Read("SpriteRenderer",
-                   Json::parse(R"({"sprite": "Sprites/node", "color": "#ff000080", "size": [2, 3],
+    ASSERT_EQ(Read("SpriteRenderer", Json::parse(R"({"sprite": "Sprites/node", "color": "#ff000080", "size": [2, 3],
                                   "pixelsPerUnit": 64, "pivot": [0, 1], "flipX": true, "flipY": false,
                                   "sortingOrder": 7})"),
                    s, CreateObject("o")),
@@ -50,13 +49,13 @@ TEST(DrawingFields, SpriteRenderer) {
 TEST(DrawingFields, LineRendererAndItsMaterial) {
     Engine e;
     LineRenderer* l = nullptr;
-    ASSERT_EQ(Read("LineRenderer",
-                   Json::parse(R"({"positions": [[0, 0], [1, 2, 0]], "useWorldSpace": false, "width": 0.3,
+    ASSERT_EQ(
+        Read("LineRenderer", Json::parse(R"({"positions": [[0, 0], [1, 2, 0]], "useWorldSpace": false, "width": 0.3,
                                   "color": [1, 0, 0], "textureMode": "Tile", "sortingOrder": -2,
                                   "material": {"texture": "Sprites/rope", "color": "#00ff00",
                                                "textureOffset": [0.5, 0], "textureScale": [2, 1]}})"),
-                   l, CreateObject("o")),
-              "");
+             l, CreateObject("o")),
+        "");
     EXPECT_EQ(l->positionCount(), 2);
     EXPECT_EQ(l->GetPosition(1), Vec3(1, 2, 0));
     EXPECT_FALSE(l->useWorldSpace());
@@ -71,8 +70,7 @@ TEST(DrawingFields, LineRendererAndItsMaterial) {
 TEST(DrawingFields, ParticleSystemWithBursts) {
     Engine e;
     ParticleSystem* p = nullptr;
-    ASSERT_EQ(Read("ParticleSystem",
-                   Json::parse(R"({"sprite": "Sprites/spark", "looping": false, "emissionRate": 0,
+    ASSERT_EQ(Read("ParticleSystem", Json::parse(R"({"sprite": "Sprites/spark", "looping": false, "emissionRate": 0,
                                   "bursts": [[0, 20], {"time": 0.5, "count": 5}], "startSpeed": [1, 4],
                                   "gravity": [0, -9.8], "endColor": "#ffffff00", "playOnAwake": false})"),
                    p, CreateObject("o")),

@@ -25,10 +25,10 @@ TEST_F(LineTest, StripCoversItsWidthAlongEverySegment) {
         Vec2 world;
         Color expected;
     } probes[] = {
-        {{-2.9f, 0}, kWhite}, {{0, 0.45f}, kWhite}, {{0, -0.45f}, kWhite}, {{0, 0.6f}, kBackground},
-        {{0, -0.6f}, kBackground}, {{-3.2f, 0}, kBackground},       // before the start
-        {{2.4f, -0.4f}, kWhite}, {{2.4f, 0.4f}, kWhite},             // the mitred corner is filled
-        {{2.45f, 3.9f}, kWhite}, {{1.55f, 2}, kWhite}, {{2.6f, 2}, kBackground}, {{2, 4.2f}, kBackground},
+        {{-2.9f, 0}, kWhite},      {{0, 0.45f}, kWhite},      {{0, -0.45f}, kWhite},    {{0, 0.6f}, kBackground},
+        {{0, -0.6f}, kBackground}, {{-3.2f, 0}, kBackground},  // before the start
+        {{2.4f, -0.4f}, kWhite},   {{2.4f, 0.4f}, kWhite},     // the mitred corner is filled
+        {{2.45f, 3.9f}, kWhite},   {{1.55f, 2}, kWhite},      {{2.6f, 2}, kBackground}, {{2, 4.2f}, kBackground},
     };
     for (auto& p : probes)
         EXPECT_TRUE(Near(ColorAt(img, p.world), p.expected))

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/render_fixture.h"
 #include "platform/engine/render/sprite_renderer.h"
+#include "render/render_fixture.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ class DeclaredSvgSize : public RenderTest, public ::testing::WithParamInterface<
 
 TEST_P(DeclaredSvgSize, MatchesTheReader) {
     fs::path dir = fs::path(TestAssets()) / "Test";
-    std::string name =
-        "declared_" + std::to_string(::getpid()) + "_" + std::to_string(std::hash<std::string>{}(GetParam()));
+    std::string name = "declared_" + std::to_string(::getpid()) + "_" +
+                       std::to_string(std::hash<std::string>{}(GetParam()));
     fs::path file = dir / (name + ".svg");
     std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << GetParam()
                         << "><rect width=\"10\" height=\"10\" fill=\"#ff0000\"/></svg>";
@@ -58,9 +58,9 @@ TEST_P(DeclaredSvgSize, MatchesTheReader) {
 
 INSTANTIATE_TEST_SUITE_P(Attributes, DeclaredSvgSize,
                          ::testing::Values("width=\"100\" height=\"50\"", "width=\"10.2mm\" height=\"33.3\"",
-                                           "width=\"50\" viewBox=\"0 0 100 40.5\"",
-                                           "viewBox=\"0,0,30,20\"", "width=\"2in\" height=\"1pt\"",
-                                           "width=\"3cm\" height=\"2pc\"", "width=\"64px\" height=\"32px\"",
+                                           "width=\"50\" viewBox=\"0 0 100 40.5\"", "viewBox=\"0,0,30,20\"",
+                                           "width=\"2in\" height=\"1pt\"", "width=\"3cm\" height=\"2pc\"",
+                                           "width=\"64px\" height=\"32px\"",
                                            "height='12' width='7.5' viewBox='0 0 1 1'"));
 
 TEST_F(PictureSize, EveryShippedSvgHasTheReadersSize) {
@@ -77,8 +77,8 @@ TEST_F(PictureSize, EveryShippedSvgHasTheReadersSize) {
 TEST_F(PictureSize, PngLargerThanATextureIsRefusedBeforeDecoding) {
     // Only the header: a decoder would need 40,000 x 40,000 pixels of memory.
     fs::path file = fs::path(TestAssets()) / "Test" / ("wide_" + std::to_string(::getpid()) + ".png");
-    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                    0, 0, 0x9c, 0x40, 0, 0, 0x9c, 0x40, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    const unsigned char header[] = {0x89, 'P',  'N',  'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                    0,    0x9c, 0x40, 0,   0,    0x9c, 0x40, 8,    6, 0, 0, 0,  0,   0,   0,   0};
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
     LogCapture log;
     EXPECT_EQ(renderer->context().ImageSize("Test/" + file.stem().string()), Vec2());

@@ -50,10 +50,10 @@ inline std::string TestAssets() {
     write("white.svg", head + "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/></svg>");
     // Quarters: red top-left, blue top-right, green bottom-left, yellow bottom-right.
     write("quarters.svg", head +
-        "<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"#ff0000\"/>"
-        "<rect x=\"50\" y=\"0\" width=\"50\" height=\"50\" fill=\"#0000ff\"/>"
-        "<rect x=\"0\" y=\"50\" width=\"50\" height=\"50\" fill=\"#00ff00\"/>"
-        "<rect x=\"50\" y=\"50\" width=\"50\" height=\"50\" fill=\"#ffff00\"/></svg>");
+                              "<rect x=\"0\" y=\"0\" width=\"50\" height=\"50\" fill=\"#ff0000\"/>"
+                              "<rect x=\"50\" y=\"0\" width=\"50\" height=\"50\" fill=\"#0000ff\"/>"
+                              "<rect x=\"0\" y=\"50\" width=\"50\" height=\"50\" fill=\"#00ff00\"/>"
+                              "<rect x=\"50\" y=\"50\" width=\"50\" height=\"50\" fill=\"#ffff00\"/></svg>");
     // Two halves side by side, 200 x 100: red left, green right.
     write("halves.svg",
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
@@ -61,11 +61,13 @@ inline std::string TestAssets() {
           "<rect x=\"100\" width=\"100\" height=\"100\" fill=\"#00ff00\"/></svg>");
     write("broken.svg", "<svg this is not a picture");
     write("nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>");
-    write("boxed.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 100\">"
-                       "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
+    write("boxed.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 50 100\">"
+          "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
     // Declares 20,000 x 20,000: rasterised whole it would take 1.6 GB.
-    write("huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\">"
-                      "<rect width=\"20000\" height=\"20000\" fill=\"#ff0000\"/></svg>");
+    write("huge.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\">"
+          "<rect width=\"20000\" height=\"20000\" fill=\"#ff0000\"/></svg>");
     return dir.string();
 }
 

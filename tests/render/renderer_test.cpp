@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "platform/engine/input/input.h"
-#include "platform/engine/window/system_events.h"
 #include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/window/system_events.h"
 #include "render_fixture.h"
 
 using namespace engine;
@@ -66,17 +66,17 @@ TEST_F(PassTest, CanvasCoversTheViewInCanvasUnitsOverTheWorld) {
     MakeSprite({0, 0}, {20, 30}, 1000);
     MakeBox({0, 0, 540, 960}, kGreen);
     Image img = renderer->Capture();
-    EXPECT_TRUE(Near(img.At(10, 950), kGreen));    // bottom-left of the screen
+    EXPECT_TRUE(Near(img.At(10, 950), kGreen));  // bottom-left of the screen
     EXPECT_TRUE(Near(img.At(265, 485), kGreen));
-    EXPECT_TRUE(Near(img.At(275, 950), kRed));     // right of the box: the world sprite
-    EXPECT_TRUE(Near(img.At(10, 475), kRed));      // above it
+    EXPECT_TRUE(Near(img.At(275, 950), kRed));  // right of the box: the world sprite
+    EXPECT_TRUE(Near(img.At(10, 475), kRed));   // above it
     EXPECT_EQ(renderer->lastFrameStats().drawables, 2);
 }
 
 TEST_F(PassTest, ClipLimitsDrawingUntilPopped) {
     CanvasBox* b = MakeBox({0, 0, 1080, 1920}, kWhite);
     b->clipped = true;
-    b->clip = {200, 400, 100, 100};  // canvas units: 50 x 50 pixels from (100, 710)
+    b->clip = {200, 400, 100, 100};              // canvas units: 50 x 50 pixels from (100, 710)
     MakeBox({0, 0, 40, 40}, kGreen)->order = 1;  // after the pop: not clipped
     Image img = renderer->Capture();
     EXPECT_TRUE(Near(img.At(100, 710), kWhite));
@@ -104,7 +104,7 @@ TEST_F(PassTest, NestedClipsIntersect) {
     };
     CreateObject("nested")->AddComponent<Nested>();
     Image img = renderer->Capture();
-    EXPECT_TRUE(Near(img.At(75, 885), kWhite));       // inside both: canvas (150, 150)
+    EXPECT_TRUE(Near(img.At(75, 885), kWhite));        // inside both: canvas (150, 150)
     EXPECT_TRUE(Near(img.At(25, 935), kBackground));   // only in the outer
     EXPECT_TRUE(Near(img.At(150, 785), kBackground));  // only in the inner
     EXPECT_TRUE(Near(img.At(325, 635), kBackground));  // the disjoint clip drew nothing

@@ -33,7 +33,7 @@ TEST_F(SpriteTest, CoversExactlyThePixelsOfItsWorldRectangle) {
         int x, y;
         Color expected;
     } probes[] = {
-        {270, 384, kRed}, {365, 479, kRed}, {318, 432, kRed},              // corners and centre
+        {270, 384, kRed},        {365, 479, kRed},        {318, 432, kRed},  // corners and centre
         {269, 432, kBackground}, {366, 432, kBackground},                    // left and right of it
         {318, 383, kBackground}, {318, 480, kBackground},                    // above and below
     };
@@ -98,8 +98,8 @@ TEST_F(SpriteTest, MirroringByNegativeScaleOrFlip) {
         bool flipX, flipY;
         Color topLeft;
     } cases[] = {
-        {{1, 1}, false, false, kRed},  {{-1, 1}, false, false, kBlue}, {{1, -1}, false, false, kGreen},
-        {{-1, -1}, false, false, kYellow}, {{1, 1}, true, false, kBlue}, {{1, 1}, false, true, kGreen},
+        {{1, 1}, false, false, kRed},      {{-1, 1}, false, false, kBlue}, {{1, -1}, false, false, kGreen},
+        {{-1, -1}, false, false, kYellow}, {{1, 1}, true, false, kBlue},   {{1, 1}, false, true, kGreen},
         {{-1, 1}, true, false, kRed},  // both mirrorings cancel
     };
     for (auto& c : cases) {
@@ -122,8 +122,8 @@ TEST_F(SpriteTest, RotationTurnsThePictureCounterClockwise) {
         bool flipX;
         Vec2 red;
     } cases[] = {
-        {90, false, {-1, -1}}, {180, false, {1, -1}}, {270, false, {1, 1}}, {-90, false, {1, 1}},
-        {90, true, {-1, 1}},  // mirrored first, then turned
+        {90, false, {-1, -1}},   {180, false, {1, -1}},      {270, false, {1, 1}},
+        {-90, false, {1, 1}},    {90, true, {-1, 1}},  // mirrored first, then turned
         {45, false, {-1.3f, 0}}, {30, false, {-1.6f, 0.4f}},
     };
     for (auto& c : cases) {
@@ -131,8 +131,8 @@ TEST_F(SpriteTest, RotationTurnsThePictureCounterClockwise) {
         s->transform().SetRotation(c.degrees);
         s->SetFlipX(c.flipX);
         Image img = renderer->Capture();
-        EXPECT_TRUE(Near(ColorAt(img, c.red), kRed)) << c.degrees << " flip " << c.flipX << ": "
-                                                      << Describe(ColorAt(img, c.red));
+        EXPECT_TRUE(Near(ColorAt(img, c.red), kRed))
+            << c.degrees << " flip " << c.flipX << ": " << Describe(ColorAt(img, c.red));
         engine->scene().DestroyImmediate(s->gameObject());
     }
 }

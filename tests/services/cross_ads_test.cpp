@@ -6,12 +6,12 @@
 
 #include "platform/attribution/attribution.h"
 #include "platform/engine/device.h"
-#include "platform/engine/ui/canvas.h"
-#include "platform/engine/ui/image.h"
-#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/settings_store.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/video/video_player.h"
 #include "platform/video/video_texture.h"
@@ -60,18 +60,17 @@ TEST_P(CrossAdsListTest, ParsesUpToTheFirstMalformedEntry) {
     EXPECT_EQ(list.complete, GetParam().complete);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, CrossAdsListTest,
-    ::testing::Values(ListCase{"Two", "7-V-G-N;12-V2-G2-N2", 2, true},
-                      ListCase{"FiveFieldsCutTheName", "3-A-B-Mr-X", 1, true},
-                      ListCase{"ThreeFields", "7-V-G-N;12-V2-G2", 1, false},
-                      ListCase{"NonIntegerId", "x7-V-G-N;12-V-G-N", 0, false},
-                      ListCase{"IdWithSpace", "7 -V-G-N", 0, false},
-                      ListCase{"IdTooLarge", "99999999999-V-G-N", 0, false},
-                      ListCase{"TrailingSemicolon", "7-V-G-N;", 1, false},
-                      ListCase{"EmptyMiddleEntry", "7-V-G-N;;8-V-G-N", 1, false},
-                      ListCase{"EmptyFields", "1---", 1, true}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, CrossAdsListTest,
+                         ::testing::Values(ListCase{"Two", "7-V-G-N;12-V2-G2-N2", 2, true},
+                                           ListCase{"FiveFieldsCutTheName", "3-A-B-Mr-X", 1, true},
+                                           ListCase{"ThreeFields", "7-V-G-N;12-V2-G2", 1, false},
+                                           ListCase{"NonIntegerId", "x7-V-G-N;12-V-G-N", 0, false},
+                                           ListCase{"IdWithSpace", "7 -V-G-N", 0, false},
+                                           ListCase{"IdTooLarge", "99999999999-V-G-N", 0, false},
+                                           ListCase{"TrailingSemicolon", "7-V-G-N;", 1, false},
+                                           ListCase{"EmptyMiddleEntry", "7-V-G-N;;8-V-G-N", 1, false},
+                                           ListCase{"EmptyFields", "1---", 1, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CrossAdsInfo, ExampleEntryAndItsStoredForm) {
     CrossAdsList list = ParseCrossAdsList("3-A-B-Game One");
@@ -90,8 +89,9 @@ TEST(CrossAdsInfo, BytesThatAreNotUtf8AreStoredReplacedAndTheEntryKept) {
     CrossAdsList list = ParseCrossAdsList("5-A\xC0-B-Caf\xE9 \xFF");
     ASSERT_EQ(list.entries.size(), 1u);
     std::string stored = list.entries[0]->ToJson();
-    EXPECT_EQ(stored, "{\"id\":5,\"videoUrl\":\"A\xEF\xBF\xBD\",\"gameUrl\":\"B\","
-                      "\"gameName\":\"Caf\xEF\xBF\xBD \xEF\xBF\xBD\"}");
+    EXPECT_EQ(stored,
+              "{\"id\":5,\"videoUrl\":\"A\xEF\xBF\xBD\",\"gameUrl\":\"B\","
+              "\"gameName\":\"Caf\xEF\xBF\xBD \xEF\xBF\xBD\"}");
     auto back = CrossAdsInfo::FromJson(stored);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->id, 5);

@@ -133,7 +133,8 @@ void LoopbackServer::Serve(int fd) {
     }
     if (!found) reply = Reply{404, "Not Found", {}, "no such page", -1, 0};
     auto wakeAt = std::chrono::steady_clock::now() + std::chrono::duration<double>(reply.delaySeconds);
-    while (!stop_ && std::chrono::steady_clock::now() < wakeAt) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!stop_ && std::chrono::steady_clock::now() < wakeAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reply.reason + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     head += "Connection: close\r\n";

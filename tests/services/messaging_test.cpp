@@ -21,8 +21,8 @@ void Deliver(const fs::path& inbox, const std::string& name, const std::string& 
     fs::rename(tmp, inbox / (name + ".json"));
 }
 
-const std::vector<std::string> kMessageLines = {"Received a new message", "title: ", "body: ", "android channel_id: ",
-                                                "from: ", "link: ", "data:", " "};
+const std::vector<std::string> kMessageLines = {
+    "Received a new message", "title: ", "body: ", "android channel_id: ", "from: ", "link: ", "data:", " "};
 
 }  // namespace
 
@@ -43,10 +43,14 @@ TEST_F(MessagingTest, AFullMessageLogsEveryPartInOrder) {
         "data": {"level": "81", "kind": "update"}})");
     ASSERT_TRUE(WaitForLine(" kind: update"));
     std::vector<std::string> lines = InfoLines(kMessageLines);
-    std::vector<std::string> expected = {"Received a new message",      "title: New levels",
-                                         "body: Ten more to swing through", "android channel_id: news",
-                                         "from: /topics/com.handhold.game", "link: https://handhold.game/news",
-                                         "data:",                       " level: 81",
+    std::vector<std::string> expected = {"Received a new message",
+                                         "title: New levels",
+                                         "body: Ten more to swing through",
+                                         "android channel_id: news",
+                                         "from: /topics/com.handhold.game",
+                                         "link: https://handhold.game/news",
+                                         "data:",
+                                         " level: 81",
                                          " kind: update"};
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(fs::exists(inbox / "0001.json"));
@@ -103,17 +107,18 @@ TEST(MessagingTasks, LogTaskCompletionReportsEachEnding) {
     EXPECT_TRUE(ServicesManager::LogTaskCompletion(messaging::Task{}, "SubscribeAsync"));
     EXPECT_FALSE(ServicesManager::LogTaskCompletion(messaging::Task{messaging::TaskStatus::Canceled, {}}, "Op"));
     messaging::Task failed{messaging::TaskStatus::Faulted,
-                           {{false, messaging::ErrorCode::None, "",
+                           {{false,
+                             messaging::ErrorCode::None,
+                             "",
                              {{true, messaging::ErrorCode::InvalidTopicName, "bad topic", {}},
                               {false, messaging::ErrorCode::None, "socket closed", {}}}},
                             {true, messaging::ErrorCode::NoAccess, "denied", {}}}};
     EXPECT_FALSE(ServicesManager::LogTaskCompletion(failed, "RequestPermissionAsync"));
     EXPECT_FALSE(ServicesManager::LogTaskCompletion(messaging::Task{messaging::TaskStatus::Running, {}}, "Op"));
     std::vector<std::string> lines = log.At(engine::log::Level::Info);
-    EXPECT_EQ(lines, (std::vector<std::string>{"SubscribeAsync completed", "Op canceled.",
-                                               "RequestPermissionAsync encounted an error.",
-                                               "Error.InvalidTopicName: bad topic", "socket closed",
-                                               "Error.NoAccess: denied"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "SubscribeAsync completed", "Op canceled.", "RequestPermissionAsync encounted an error.",
+                         "Error.InvalidTopicName: bad topic", "socket closed", "Error.NoAccess: denied"}));
 }
 
 TEST(MessagingTasks, AnInvalidTopicFailsTheSubscription) {

@@ -122,8 +122,8 @@ TEST_F(ServicesTest, ASlowServerTimesOutAsAnError) {
     ASSERT_TRUE(WaitForLine("Fetch failed for unknown reason", 5));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_TRUE(log.Contains("Fetch encountered an error."));
-    EXPECT_TRUE(log.Contains("Timeout") || log.Contains("timed out")) << ::testing::PrintToString(
-        log.At(engine::log::Level::Warning));
+    EXPECT_TRUE(log.Contains("Timeout") || log.Contains("timed out"))
+        << ::testing::PrintToString(log.At(engine::log::Level::Warning));
 }
 
 TEST_F(ServicesTest, AnOversizeConfigurationIsRefused) {
@@ -139,7 +139,8 @@ TEST_F(ServicesTest, AnOversizeConfigurationIsRefused) {
 }
 
 TEST(RemoteConfigSettings, WrongTypedMembersKeepTheirDefaults) {
-    remote_config::Settings s = remote_config::SettingsFromJson(R"({"address": 7, "timeoutSeconds": "x", "maxBytes": -5})");
+    remote_config::Settings s = remote_config::SettingsFromJson(
+        R"({"address": 7, "timeoutSeconds": "x", "maxBytes": -5})");
     remote_config::Settings d;
     EXPECT_EQ(s.address, d.address);
     EXPECT_EQ(s.timeoutSeconds, d.timeoutSeconds);

@@ -53,9 +53,7 @@ std::vector<std::string> ServicesTest::InfoLines(const std::vector<std::string>&
     return out;
 }
 
-int ServicesTest::CountLines(const std::string& prefix) const {
-    return static_cast<int>(InfoLines({prefix}).size());
-}
+int ServicesTest::CountLines(const std::string& prefix) const { return static_cast<int>(InfoLines({prefix}).size()); }
 
 void ServicesTest::ServeConfig(const std::string& json) {
     testing_support::LoopbackServer::Reply r;

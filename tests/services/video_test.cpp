@@ -48,7 +48,8 @@ TEST(PromoVideo, FramesArriveInTheRenderTextureAndTheClipLoops) {
     EXPECT_EQ(texture->height(), 256);
     uint64_t before = texture->serial();
     p->Play();
-    ASSERT_TRUE(Pump(e, [&] { return texture->serial() > before; }, 5));
+    ASSERT_TRUE(Pump(
+        e, [&] { return texture->serial() > before; }, 5));
     // The picture is opaque and not one flat colour.
     const auto& px = texture->pixels();
     EXPECT_EQ(px[3], 255);
@@ -56,7 +57,9 @@ TEST(PromoVideo, FramesArriveInTheRenderTextureAndTheClipLoops) {
     for (size_t i = 4; i < px.size() && !varied; i += 4) varied = px[i] != px[0] || px[i + 1] != px[1];
     EXPECT_TRUE(varied);
     // 2 s at 12 frames a second: after 3 s of game time more than 24 frames were shown.
-    ASSERT_TRUE(Pump(e, [&] { return p->framesShown() > 30; }, 10)) << p->framesShown();
+    ASSERT_TRUE(Pump(
+        e, [&] { return p->framesShown() > 30; }, 10))
+        << p->framesShown();
     EXPECT_TRUE(p->isPlaying());
     EXPECT_TRUE(p->lastError().empty());
 }
@@ -66,7 +69,8 @@ TEST(PromoVideo, FramesFollowTheClockNotTheDecoder) {
     video::VideoPlayer* p = MakePlayer(kPromo, false);
     p->Play();
     auto texture = video::TextureAt("CrossAds/CrossAdsView");
-    ASSERT_TRUE(Pump(e, [&] { return p->framesShown() >= 1; }, 5));
+    ASSERT_TRUE(Pump(
+        e, [&] { return p->framesShown() >= 1; }, 5));
     // One second of frames (60 at 60 fps) shows about twelve pictures.
     long start = p->framesShown();
     for (int i = 0; i < 60; ++i) {
@@ -78,7 +82,8 @@ TEST(PromoVideo, FramesFollowTheClockNotTheDecoder) {
     EXPECT_GE(shown, 1);
     EXPECT_LE(shown, 13);
     // Played to its end without looping, it stops, having shown at most its 24 pictures.
-    ASSERT_TRUE(Pump(e, [&] { return !p->isPlaying(); }, 10));
+    ASSERT_TRUE(Pump(
+        e, [&] { return !p->isPlaying(); }, 10));
     EXPECT_GE(p->framesShown(), 13);
     EXPECT_LE(p->framesShown(), 24);
 }
@@ -96,7 +101,8 @@ TEST_P(BadVideoTest, AFileThatIsNoMp4IsOneWarningAndNoFrames) {
     engine::Engine e;
     video::VideoPlayer* p = MakePlayer(bad, true);
     p->Play();
-    ASSERT_TRUE(Pump(e, [&] { return !p->isPlaying(); }, 5));
+    ASSERT_TRUE(Pump(
+        e, [&] { return !p->isPlaying(); }, 5));
     EXPECT_EQ(p->framesShown(), 0);
     EXPECT_FALSE(p->lastError().empty());
     EXPECT_EQ(log.At(engine::log::Level::Warning).size(), 1u);

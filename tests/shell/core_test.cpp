@@ -106,9 +106,15 @@ TEST(Utils, FormatNumber) {
         const char* whole;
     };
     const Case cases[] = {
-        {0, "0", "0"},           {-5, "-5", "-5"},         {9999, "9999", "9999"},
-        {10000, "10K", "10K"},   {12345, "12.3K", "12K"},  {999999, "1000K", "1000K"},
-        {1500000, "1.5M", "2M"}, {2250000000, "2.3B", "2B"}, {1000000000000, "1L", "1L"},
+        {0, "0", "0"},
+        {-5, "-5", "-5"},
+        {9999, "9999", "9999"},
+        {10000, "10K", "10K"},
+        {12345, "12.3K", "12K"},
+        {999999, "1000K", "1000K"},
+        {1500000, "1.5M", "2M"},
+        {2250000000, "2.3B", "2B"},
+        {1000000000000, "1L", "1L"},
         {-20000, "-20000", "-20000"},
     };
     for (const auto& c : cases) {
@@ -148,12 +154,14 @@ TEST(TaskUtil, DelayRunsOnceUnlessTheOwnerGoes) {
     auto* obj = engine::CreateObject("owner");
     auto* owner = obj->AddComponent<Jukebox>();
     int calls = 0;
-    TaskUtil::Delay(owner, [&] { ++calls; }, 0.5f);
+    TaskUtil::Delay(
+        owner, [&] { ++calls; }, 0.5f);
     e.RunSeconds(0.45f);
     EXPECT_EQ(calls, 0);
     e.RunSeconds(0.1f);
     EXPECT_EQ(calls, 1);
-    TaskUtil::Delay(owner, [&] { ++calls; }, 0.5f);
+    TaskUtil::Delay(
+        owner, [&] { ++calls; }, 0.5f);
     obj->SetActive(false);
     obj->SetActive(true);
     e.RunSeconds(1);

@@ -74,10 +74,9 @@ TEST(AdNetworkSettings, BadValuesKeepTheDefaults) {
 }
 
 TEST(InputScriptLines, OutOfRangeAndWrongTypes) {
-    for (const char* line : {R"({"t": 1e400, "event": "down", "x": 0, "y": 0})",
-                             R"({"t": 1, "event": "down", "x": 1e300, "y": 0})",
-                             R"({"t": "soon", "event": "down", "x": 0, "y": 0})",
-                             R"({"t": 1, "event": 3, "x": 0, "y": 0})"}) {
+    for (const char* line :
+         {R"({"t": 1e400, "event": "down", "x": 0, "y": 0})", R"({"t": 1, "event": "down", "x": 1e300, "y": 0})",
+          R"({"t": "soon", "event": "down", "x": 0, "y": 0})", R"({"t": 1, "event": 3, "x": 0, "y": 0})"}) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(line, error)) << line;
         EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;

@@ -85,7 +85,8 @@ TEST_F(GameState, CoinsAreStoredAndAnnounced) {
     Start();
     GameManager::ChangeCoin(5);  // nobody listens: nothing happens
     std::vector<int> seen;
-    auto cb = GameManager::Register(Event_e::DiamonChange, [&](const std::any& v) { seen.push_back(std::any_cast<int>(v)); });
+    auto cb = GameManager::Register(Event_e::DiamonChange,
+                                    [&](const std::any& v) { seen.push_back(std::any_cast<int>(v)); });
     GameManager::Register(Event_e::DiamonChange, cb);
     GameManager::ChangeCoin(5);
     EXPECT_EQ(LocalStore::Coin(), 10);

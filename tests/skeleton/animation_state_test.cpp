@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/skeleton/animation_state.h"
-#include "support/log_capture.h"
 #include "skeleton/puppet_fixture.h"
+#include "support/log_capture.h"
 
 using engine::log::Level;
-using testing_support::LogCapture;
 using skeleton::AnimationState;
 using skeleton::TrackEntry;
+using testing_support::LogCapture;
 
 // A puppet, its state and a record of every completion (animation names).
 // Every time step below is a sum of binary fractions, so times are exact.
@@ -131,8 +131,7 @@ TEST_F(PuppetState, AnUnknownNameWarnsAndTheRunningAnimationPlaysOn) {
     EXPECT_FALSE(state_.SetAnimation(0, "z-roi5", false));
     EXPECT_FALSE(state_.AddAnimation(0, "z-roi6", false));
     ASSERT_EQ(log.Count(Level::Warning), 2);
-    EXPECT_NE(log.Text(Level::Warning).find("animation \"z-roi5\" not found in skeleton \"puppet\""),
-              std::string::npos)
+    EXPECT_NE(log.Text(Level::Warning).find("animation \"z-roi5\" not found in skeleton \"puppet\""), std::string::npos)
         << log.Text(Level::Warning);
     EXPECT_EQ(state_.GetCurrent(0), nod);
     EXPECT_FALSE(nod->interrupted());
@@ -245,7 +244,7 @@ TEST_F(PuppetState, HigherTracksWinOnWhatTheyKey) {
     state_.SetAnimation(1, "blink", false);
     Step(0.5f);
     EXPECT_EQ(FaceAttachment(), "face_normal");  // blink's hold beats cheer's face_happy
-    EXPECT_FLOAT_EQ(BodyY(), 2.0f);             // cheer still moves the body
+    EXPECT_FLOAT_EQ(BodyY(), 2.0f);              // cheer still moves the body
     state_.ClearTrack(1);
     Step(0.0f);
     EXPECT_EQ(FaceAttachment(), "face_happy");

@@ -25,17 +25,18 @@ TEST_P(CurveAt, GivesTheEasedProgress) {
     EXPECT_NEAR(skeleton::EvaluateCurve(*curve, c.t), c.expected, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CurveAt,
-    ::testing::Values(CurveCase{"linear", 0.25f, 0.25f}, CurveCase{"linear", 0.5f, 0.5f},
-                      CurveCase{"stepped", 0.5f, 0.0f}, CurveCase{"stepped", 0.999f, 0.0f},
-                      CurveCase{"stepped", 1.0f, 1.0f}, CurveCase{"in-quad", 0.5f, 0.25f},
-                      CurveCase{"out-quad", 0.5f, 0.75f}, CurveCase{"out-quad", 0.25f, 0.4375f},
-                      CurveCase{"in-out-quad", 0.25f, 0.125f}, CurveCase{"in-out-quad", 0.75f, 0.875f},
-                      CurveCase{"in-out-sine", 0.5f, 0.5f}, CurveCase{"in-out-sine", 0.25f, 0.1464466f},
-                      // Past the target before settling on it.
-                      CurveCase{"out-back", 0.5f, 1.0876975f}, CurveCase{"out-back", 1.0f, 1.0f},
-                      CurveCase{"out-back", 0.0f, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(Names, CurveAt,
+                         ::testing::Values(CurveCase{"linear", 0.25f, 0.25f}, CurveCase{"linear", 0.5f, 0.5f},
+                                           CurveCase{"stepped", 0.5f, 0.0f}, CurveCase{"stepped", 0.999f, 0.0f},
+                                           CurveCase{"stepped", 1.0f, 1.0f}, CurveCase{"in-quad", 0.5f, 0.25f},
+                                           CurveCase{"out-quad", 0.5f, 0.75f}, CurveCase{"out-quad", 0.25f, 0.4375f},
+                                           CurveCase{"in-out-quad", 0.25f, 0.125f},
+                                           CurveCase{"in-out-quad", 0.75f, 0.875f},
+                                           CurveCase{"in-out-sine", 0.5f, 0.5f},
+                                           CurveCase{"in-out-sine", 0.25f, 0.1464466f},
+                                           // Past the target before settling on it.
+                                           CurveCase{"out-back", 0.5f, 1.0876975f}, CurveCase{"out-back", 1.0f, 1.0f},
+                                           CurveCase{"out-back", 0.0f, 0.0f}));
 
 TEST(Curve, UnknownNamesAreNotCurves) {
     EXPECT_FALSE(skeleton::CurveFromName("bouncy"));
@@ -51,7 +52,8 @@ TEST_P(KeyedCurve, EasesTheIntervalFromItsKey) {
     std::string json = std::string(R"({"bones": [{"name": "root"}, {"name": "head", "parent": "root", "rotation": 10}],
         "animations": {"turn": {"bones": {"head": {"rotate": [
             {"time": 0, "angle": 5, "curve": "stepped"},
-            {"time": 0.5, "angle": 0, "curve": ")") + GetParam().name + R"("},
+            {"time": 0.5, "angle": 0, "curve": ")") +
+                       GetParam().name + R"("},
             {"time": 1.5, "angle": 40}]}}}}})";
     auto data = skeleton::ParseSkeletonData(json, "turn.json");
     ASSERT_TRUE(data);

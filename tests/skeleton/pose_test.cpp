@@ -17,7 +17,8 @@ TEST(SkeletonPose, WorldTransformsComposeThroughTheParentChain) {
         {"name": "root", "x": 1, "y": 2, "rotation": 90},
         {"name": "arm", "parent": "root", "x": 2, "scaleX": 2},
         {"name": "hand", "parent": "arm", "x": 1, "rotation": -90}
-    ]})", "arm.json");
+    ]})",
+                                            "arm.json");
     ASSERT_TRUE(data);
     skeleton::Skeleton sk(data);
     // The root turns its children by 90 degrees: "arm" two units along +x

@@ -6,13 +6,13 @@
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/skeleton_animation.h"
-#include "support/log_capture.h"
 #include "skeleton/puppet_fixture.h"
 #include "skeleton/skeleton_files.h"
+#include "support/log_capture.h"
 
 using engine::log::Level;
-using testing_support::LogCapture;
 using skeleton::SkeletonAnimation;
+using testing_support::LogCapture;
 
 namespace {
 // Frames of exactly 1/16 s, so that animation times stay exact.
@@ -26,8 +26,7 @@ protected:
         Write("Skeletons/puppet", kPuppetJson);
     }
     // A skeleton object set up as a template would: fields first, then active.
-    SkeletonAnimation* Spawn(const std::string& path, const std::string& animation, bool loop,
-                             float timeScale = 1) {
+    SkeletonAnimation* Spawn(const std::string& path, const std::string& animation, bool loop, float timeScale = 1) {
         auto* o = engine::CreateObject("puppet");
         o->SetActive(false);
         auto* s = o->AddComponent<SkeletonAnimation>();
@@ -50,9 +49,9 @@ TEST(SkeletonAnimationType, DeclaresItsTemplateFields) {
         const char* name;
         const char* kind;
     };
-    for (auto [name, kind] : {Expected{"skeletonData", "string"}, Expected{"animationName", "string"},
-                              Expected{"loop", "bool"}, Expected{"timeScale", "float"},
-                              Expected{"sortingOrder", "int"}, Expected{"color", "color"}}) {
+    for (auto [name, kind] :
+         {Expected{"skeletonData", "string"}, Expected{"animationName", "string"}, Expected{"loop", "bool"},
+          Expected{"timeScale", "float"}, Expected{"sortingOrder", "int"}, Expected{"color", "color"}}) {
         const auto* f = type->FindField(name);
         ASSERT_NE(f, nullptr) << name;
         EXPECT_EQ(f->kind, kind) << name;
@@ -82,11 +81,11 @@ TEST_P(SkeletonPlayback, AdvancesByTheFrameTimeTimesItsTimeScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, SkeletonPlayback,
-                         ::testing::Values(PlayCase{1, 4, 10, 0},     // 0.25 s
-                                           PlayCase{1, 36, 10, 2},    // 2.25 s, two loops done
-                                           PlayCase{0.5f, 16, 20, 0}, // half speed: 0.5 s
-                                           PlayCase{2, 24, 0, 3},     // 3 s
-                                           PlayCase{0, 100, 0, 0}));  // frozen at the start
+                         ::testing::Values(PlayCase{1, 4, 10, 0},      // 0.25 s
+                                           PlayCase{1, 36, 10, 2},     // 2.25 s, two loops done
+                                           PlayCase{0.5f, 16, 20, 0},  // half speed: 0.5 s
+                                           PlayCase{2, 24, 0, 3},      // 3 s
+                                           PlayCase{0, 100, 0, 0}));   // frozen at the start
 
 TEST_F(SkeletonObject, FreezingKeepsTheCurrentFrameAndAResumeGoesOn) {
     auto* s = Spawn("Skeletons/puppet", "nod", false);
@@ -134,7 +133,7 @@ TEST_F(SkeletonObject, AnObjectNeverActiveCanStillBeGivenAnAnimation) {
     ASSERT_TRUE(s->state().SetAnimation(0, "cheer", true));
     s->Pose();
     EXPECT_EQ(s->skeleton()->FindSlot("face")->attachment->name, "face_normal");  // frame 0
-    engine_.RunFrames(8);  // inactive: no time passes for it
+    engine_.RunFrames(8);                                                         // inactive: no time passes for it
     o->SetActive(true);
     engine_.RunFrames(8);  // 0.5 s
     EXPECT_FLOAT_EQ(s->skeleton()->FindBone("body")->y, 2.0f);

@@ -4,13 +4,13 @@
 
 #include "platform/engine/resources.h"
 #include "platform/skeleton/skeleton_data.h"
-#include "support/log_capture.h"
 #include "skeleton/puppet_fixture.h"
 #include "skeleton/skeleton_files.h"
+#include "support/log_capture.h"
 
 using engine::log::Level;
-using testing_support::LogCapture;
 using skeleton::ParseSkeletonData;
+using testing_support::LogCapture;
 
 TEST(SkeletonData, ReadsBonesSlotsAttachmentsAndAnimations) {
     auto data = ParseSkeletonData(kPuppetJson, "puppet.json");
@@ -54,7 +54,8 @@ TEST(SkeletonData, AcceptsTheCommentsOfTheFormatsExample) {
         "bones": [          // parents before children
           {"name": "root"}
         ]
-    })", "commented.json");
+    })",
+                                  "commented.json");
     ASSERT_TRUE(data);
     EXPECT_EQ(data->name, "commented.json");  // no "name": the file names it
     EXPECT_TRUE(data->slots.empty());
@@ -95,21 +96,21 @@ std::string WithAnimation(const char* body) {
     return std::string("{") + kTwoBones +
            R"(, "slots": [{"name": "face", "bone": "head", "attachment": "a"}],
                "attachments": {"face": {"a": {"image": "A", "width": 1, "height": 1}}},
-               "animations": {"z-win1": )" + body + "}}";
+               "animations": {"z-win1": )" +
+           body + "}}";
 }
 // Parameter strings must outlive the test run.
 const std::string kBadCurve = WithAnimation(
     R"({"bones": {"head": {"rotate": [{"time": 0, "angle": 0, "curve": "bouncy"}, {"time": 1, "angle": 5}]}}})");
 const std::string kUnknownAnimatedBone = WithAnimation(R"({"bones": {"neck": {"rotate": []}}})");
 const std::string kUnknownAnimatedSlot = WithAnimation(R"({"slots": {"eyes": {"color": []}}})");
-const std::string kUnknownKeyedAttachment =
-    WithAnimation(R"({"slots": {"face": {"attachment": [{"time": 0, "name": "b"}]}}})");
+const std::string kUnknownKeyedAttachment = WithAnimation(
+    R"({"slots": {"face": {"attachment": [{"time": 0, "name": "b"}]}}})");
 const std::string kDecreasingTimes = WithAnimation(
     R"({"bones": {"head": {"translate": [{"time": 0.5, "x": 1}, {"time": 0.25, "x": 0}]}}})");
 const std::string kMissingTime = WithAnimation(R"({"bones": {"head": {"scale": [{"x": 1}]}}})");
-const std::string kPartialDrawOrder =
-    std::string("{") + kTwoBones +
-    R"(, "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "head"}],
+const std::string kPartialDrawOrder = std::string("{") + kTwoBones +
+                                      R"(, "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "head"}],
         "animations": {"swap": {"drawOrder": [{"time": 0, "order": ["b"]}]}}})";
 const std::string kBadKeyColour = WithAnimation(R"({"slots": {"face": {"color": [{"time": 0, "color": "#12"}]}}})");
 
@@ -134,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad slot colour",
                    R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "red"}]})",
                    "slots[0].color: expected a colour"},
-        BrokenCase{"attachments of an unknown slot",
-                   R"({"bones": [{"name": "a"}], "attachments": {"hat": {}}})", "attachments.hat: unknown slot \"hat\""},
+        BrokenCase{"attachments of an unknown slot", R"({"bones": [{"name": "a"}], "attachments": {"hat": {}}})",
+                   "attachments.hat: unknown slot \"hat\""},
         BrokenCase{"attachment without size",
                    R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
                        "attachments": {"s": {"x": {"image": "X", "width": 1}}}})",
@@ -247,7 +248,8 @@ std::string ManyAnimations(int faulty = -1, const std::string& body = "") {
            R"(, "slots": [{"name": "face", "bone": "head", "attachment": "a"}],
                "attachments": {"face": {"a": {"image": "A", "width": 1, "height": 1}}},
                "animations": {
-  )" + animations + "}}";
+  )" + animations +
+           "}}";
 }
 
 TEST(SkeletonData, ManyAnimationsReadAsEachAlone) {
@@ -300,21 +302,21 @@ TEST_P(BrokenAmongMany, IsRefusedWithTheFileAndThePlace) {
     EXPECT_LE(log.Count(Level::Warning), 1) << "warnings are not given twice\n" << log.Text(Level::Warning);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, BrokenAmongMany,
-    ::testing::Values(
-        ManyCase{"unknown bone", 13, R"({"bones": {"neck": {"rotate": []}}})",
-                 "animations.a13.bones.neck: unknown bone \"neck\""},
-        ManyCase{"bad JSON", 4, R"({"bones": {"head": {"rotate": [1,]}}})", "bad JSON: parse error at line 16, column 43"},
-        ManyCase{"not an object", 19, R"([1, 2])", "animations.a19: expected an object"},
-        ManyCase{"number overflow", 0, R"({"duration": 1e999})", "bad JSON:"},
-        ManyCase{"unclosed", 19, R"({"bones": {)", "bad JSON:"}),
-    [](const ::testing::TestParamInfo<ManyCase>& p) {
-        std::string name = p.param.what;
-        for (char& c : name)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenAmongMany,
+                         ::testing::Values(ManyCase{"unknown bone", 13, R"({"bones": {"neck": {"rotate": []}}})",
+                                                    "animations.a13.bones.neck: unknown bone \"neck\""},
+                                           ManyCase{"bad JSON", 4, R"({"bones": {"head": {"rotate": [1,]}}})",
+                                                    "bad JSON: parse error at line 16, column 43"},
+                                           ManyCase{"not an object", 19, R"([1, 2])",
+                                                    "animations.a19: expected an object"},
+                                           ManyCase{"number overflow", 0, R"({"duration": 1e999})", "bad JSON:"},
+                                           ManyCase{"unclosed", 19, R"({"bones": {)", "bad JSON:"}),
+                         [](const ::testing::TestParamInfo<ManyCase>& p) {
+                             std::string name = p.param.what;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(SkeletonData, ManyAnimationsWithOneNameTwiceKeepTheLast) {
     std::string text = ManyAnimations();

@@ -113,8 +113,8 @@ TEST_F(SkeletonDrawing, AlphaFadesTheWholeFigure) {
 }
 
 TEST_F(SkeletonDrawing, TheSortingOrderPutsOneSkeletonOverAnother) {
-    Spawn(5);                                // first, but sorted in front
-    Spawn(0, Color(1, 0.5f, 1));             // half-bright green cards behind
+    Spawn(5);                     // first, but sorted in front
+    Spawn(0, Color(1, 0.5f, 1));  // half-bright green cards behind
     auto img = renderer_->Capture();
     ExpectColor(At(img, -1, 0), kGreen, "the front skeleton");
 }

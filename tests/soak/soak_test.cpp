@@ -92,7 +92,8 @@ protected:
         if (level && pick == 2) {
             if (PlayerController* p = level->player.get()) {
                 auto& hand = rnd() % 2 ? p->leftHand : p->rightHand;
-                if (HandController* h = hand.get()) return h->transform().position().xy() + Vec2{jitter(rnd), jitter(rnd)};
+                if (HandController* h = hand.get())
+                    return h->transform().position().xy() + Vec2{jitter(rnd), jitter(rnd)};
             }
         }
         return {anywhere(rnd), anywhere(rnd) * 1.1f};
@@ -155,7 +156,8 @@ TEST_P(Soak, RandomPlayBreaksNothing) {
     }
     // Skipping or winning past the last level made so far reaches a level
     // that does not exist: that is reported, and is no fault of the game.
-    const std::regex missingLevel(R"((no template "Levels/level_\d+" under the asset folders|level \d+ cannot be played: "Levels/level_\d+" holds no level))");
+    const std::regex missingLevel(
+        R"((no template "Levels/level_\d+" under the asset folders|level \d+ cannot be played: "Levels/level_\d+" holds no level))");
     std::vector<std::string> errors;
     for (auto& e : log.At(engine::log::Level::Error))
         if (!std::regex_match(e, missingLevel)) errors.push_back(e);

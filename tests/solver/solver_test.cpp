@@ -44,7 +44,8 @@ std::vector<int> ShippedLevels() {
 class SolvedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(SolvedLevel, WinIsFoundAndReplays) {
-    if (kSanitized) GTEST_SKIP() << "solving every level is left to the default build: under the sanitizers it is too slow for CI";
+    if (kSanitized)
+        GTEST_SKIP() << "solving every level is left to the default build: under the sanitizers it is too slow for CI";
     int level = GetParam();
     TempDir dir;
     std::string win = dir / "win.jsonl";

@@ -43,11 +43,7 @@ std::vector<fs::path> CorruptCopies(const TempDir& dir) {
 const struct {
     const char* key;
     int value;
-} kInts[] = {{"CoinKey", 0},
-             {"HintKey", -7},
-             {"BiggestPlayLevelKey", 80},
-             {"min", INT_MIN},
-             {"max", INT_MAX}};
+} kInts[] = {{"CoinKey", 0}, {"HintKey", -7}, {"BiggestPlayLevelKey", 80}, {"min", INT_MIN}, {"max", INT_MAX}};
 const struct {
     const char* key;
     float value;
@@ -170,9 +166,7 @@ void ScribbleOnPages(const std::string& file) {
     f.seekp(4096 + 8);
     f.write(std::string(4096 * 2, '\xa5').data(), 4096 * 2);
 }
-void CutShort(const std::string& file) {
-    fs::resize_file(file, fs::file_size(file) / 2 + 100);
-}
+void CutShort(const std::string& file) { fs::resize_file(file, fs::file_size(file) / 2 + 100); }
 
 // Swaps the order of two keys in the file without touching its structure
 // (found by the fuzzer: the quick check passes it, look-ups go wrong).
@@ -198,8 +192,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
         const std::string file = dir / "settings.db";
         {
             SettingsStore healthy(file);
-            for (int i = 0; i < 300; ++i)
-                healthy.SetString(fmt::format("key{}", i), std::string(40, 'x'));
+            for (int i = 0; i < 300; ++i) healthy.SetString(fmt::format("key{}", i), std::string(40, 'x'));
         }
         c.damage(file);
         const std::string damaged = ReadAll(file);
@@ -370,8 +363,7 @@ TEST(SettingsStore, EveryReportedWriteSurvivesTheWriterBeingKilled) {
         }
         close(fds[1]);
         int n = 0;
-        while (reported < first - 1 + kWritesBeforeKill && read(fds[0], &n, sizeof n) == sizeof n)
-            reported = n;
+        while (reported < first - 1 + kWritesBeforeKill && read(fds[0], &n, sizeof n) == sizeof n) reported = n;
         kill(pid, SIGKILL);
         // Reports already in the pipe when the writer died count too.
         while (read(fds[0], &n, sizeof n) == sizeof n) reported = n;

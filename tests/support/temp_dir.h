@@ -10,8 +10,7 @@ namespace testing_support {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "handhold-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "handhold-test-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) path_ = made;
     }
     ~TempDir() {

@@ -47,9 +47,8 @@ TEST_F(TemplatesTest, EveryFieldOfTheTreeIsSetBeforeTheFirstAwake) {
     EXPECT_TRUE(errors().empty());
     // Nodes 0 and 1 are Normal and Finish, the counter holds 7: all seen in the level's Awake.
     EXPECT_THAT(Journal(),
-                ElementsAre("Awake level player=Player nodes=0,1, probe=7", "Awake Highlight 1",
-                            "OnEnable Highlight", "Awake Highlight 1", "OnEnable Highlight",
-                            "Awake Counter 7", "OnEnable Counter"));
+                ElementsAre("Awake level player=Player nodes=0,1, probe=7", "Awake Highlight 1", "OnEnable Highlight",
+                            "Awake Highlight 1", "OnEnable Highlight", "Awake Counter 7", "OnEnable Counter"));
     EXPECT_EQ(level->GetComponent<Level>()->finishPos, Vec2(0, 8));
 }
 
@@ -177,8 +176,8 @@ TEST_F(TemplatesTest, OverridesChangeFieldsPropertiesAndActiveFlagsOfOneInstance
     EXPECT_EQ(changed->GetComponent<Probe>()->value, 9);
     EXPECT_NE(Child(changed, "Extra"), nullptr);
     // Only the plain node's highlight and the added probe woke up.
-    EXPECT_THAT(Journal(), ElementsAre("Awake Highlight 1", "OnEnable Highlight", "Awake Changed 9",
-                                       "OnEnable Changed"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("Awake Highlight 1", "OnEnable Highlight", "Awake Changed 9", "OnEnable Changed"));
 }
 
 TEST_F(TemplatesTest, NestedInstancesLetTheOutermostOverrideWin) {
@@ -207,8 +206,7 @@ TEST_F(TemplatesTest, NestedInstancesLetTheOutermostOverrideWin) {
     // Each copy's own references point into that copy.
     EXPECT_EQ(p1->target.get(), Child(outer, "M1/Inner"));
     EXPECT_EQ(p2->target.get(), Child(outer, "M2/Inner"));
-    EXPECT_THAT(Journal(),
-                ElementsAre("Awake Inner 3", "OnEnable Inner", "Awake Inner 2", "OnEnable Inner"));
+    EXPECT_THAT(Journal(), ElementsAre("Awake Inner 3", "OnEnable Inner", "Awake Inner 2", "OnEnable Inner"));
 }
 
 TEST_F(TemplatesTest, ARequiredFieldMayBeSetByThePlacingTemplate) {
@@ -278,8 +276,7 @@ TEST_F(TemplatesTest, AParsedTemplateIsParsedOnceAndInstantiatedOften) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
     EXPECT_NE(Child(first, "A/Highlight"), Child(second, "A/Highlight"));
-    EXPECT_EQ(Child(second, "A")->GetComponent<Node>()->highlight.get(),
-              Child(second, "A/Highlight"));
+    EXPECT_EQ(Child(second, "A")->GetComponent<Node>()->highlight.get(), Child(second, "A/Highlight"));
     EXPECT_TRUE(errors().empty());
 }
 
@@ -300,9 +297,8 @@ TEST_F(TemplatesTest, ValidateChecksEverythingWithoutRunningAnything) {
       "overrides": [{"path": "Highlight", "type": "FixtureProbe", "fields": {"value": "high"}}]}]})json");
     size_t before = scene().componentCount();
     EXPECT_EQ(engine::templates::Validate("Good"), std::nullopt);
-    EXPECT_EQ(
-        engine::templates::Validate("Bad"),
-        "Bad.json: children[0].overrides[0] (FixtureProbe).fields.value: expected an integer");
+    EXPECT_EQ(engine::templates::Validate("Bad"),
+              "Bad.json: children[0].overrides[0] (FixtureProbe).fields.value: expected an integer");
     EXPECT_TRUE(Journal().empty());
     EXPECT_TRUE(errors().empty());  // a check reports, it does not log
     EXPECT_EQ(scene().componentCount(), before);

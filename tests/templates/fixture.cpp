@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/engine/resources.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/resources.h"
 
 namespace fixture {
 
@@ -13,21 +13,13 @@ std::vector<std::string>& Journal() {
     return journal;
 }
 
-void Probe::Awake() {
-    Journal().push_back("Awake " + name() + " " + std::to_string(value));
-}
-void Probe::OnEnable() {
-    Journal().push_back("OnEnable " + name());
-}
-void Probe::OnDestroy() {
-    Journal().push_back("OnDestroy " + name());
-}
+void Probe::Awake() { Journal().push_back("Awake " + name() + " " + std::to_string(value)); }
+void Probe::OnEnable() { Journal().push_back("OnEnable " + name()); }
+void Probe::OnDestroy() { Journal().push_back("OnDestroy " + name()); }
 
 void Level::Awake() {
-    std::string seen =
-        "Awake level player=" + std::string(player ? player->name() : "-") + " nodes=";
-    for (auto& n : nodes)
-        seen += std::string(n ? std::to_string(static_cast<int>(n->kind)) : "-") + ",";
+    std::string seen = "Awake level player=" + std::string(player ? player->name() : "-") + " nodes=";
+    for (auto& n : nodes) seen += std::string(n ? std::to_string(static_cast<int>(n->kind)) : "-") + ",";
     seen += " probe=" + (probe ? std::to_string(probe->value) : std::string("-"));
     Journal().push_back(seen);
 }
@@ -62,16 +54,13 @@ HH_COMPONENT(Level, "FixtureLevel",
 
 TemplatesTest::TemplatesTest() {
     (void)kindNames;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "handhold_templates_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "handhold_templates_XXXXXX").string();
     assetRoot = mkdtemp(pattern.data());
     engine::resources::AddRoot(assetRoot.string());
     Journal().clear();
 }
 
-TemplatesTest::~TemplatesTest() {
-    std::filesystem::remove_all(assetRoot);
-}
+TemplatesTest::~TemplatesTest() { std::filesystem::remove_all(assetRoot); }
 
 void TemplatesTest::Write(const std::string& path, const std::string& text) {
     auto file = assetRoot / path;

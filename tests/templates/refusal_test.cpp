@@ -14,9 +14,7 @@ struct RefusalCase {
     std::string message;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 const std::pair<std::string, std::string> kNode = {"Prefabs/Node.json", R"json({
   "name": "Node",
@@ -31,10 +29,7 @@ const RefusalCase kCases[] = {
      "Levels/bad.json: line 3, column 12: syntax error while parsing value - invalid literal; last "
      "read: "
      "'\"tag\": tru<U+000A>'"},
-    {"RootIsNotAnObject",
-     {{"Levels/list.json", "[1, 2]"}},
-     "Levels/list",
-     "Levels/list.json: expected an object"},
+    {"RootIsNotAnObject", {{"Levels/list.json", "[1, 2]"}}, "Levels/list", "Levels/list.json: expected an object"},
     {"UnknownKey",
      {{"T.json", R"json({"children": [{"name": "A", "postion": [0, 1]}]})json"}},
      "T",
@@ -53,8 +48,7 @@ const RefusalCase kCases[] = {
      "T.json: components[0]: unknown component type \"FixtureNod\" (did you mean "
      "\"FixtureNode\"?)"},
     {"UnknownField",
-     {{"T.json",
-       R"json({"children": [{"components": [{"type": "FixtureNode", "fields": {"radios": 2}}]}]})json"}},
+     {{"T.json", R"json({"children": [{"components": [{"type": "FixtureNode", "fields": {"radios": 2}}]}]})json"}},
      "T",
      "T.json: children[0].components[0] (FixtureNode).fields: unknown field \"radios\" (did you "
      "mean \"radius\"?)"},
@@ -65,13 +59,11 @@ const RefusalCase kCases[] = {
      "Levels/level_3.json: children[2].components[0] (FixtureNode).fields.kind: unknown member "
      "\"Finsh\""},
     {"WrongFieldType",
-     {{"T.json",
-       R"json({"components": [{"type": "FixtureNode", "fields": {"radius": "big"}}]})json"}},
+     {{"T.json", R"json({"components": [{"type": "FixtureNode", "fields": {"radius": "big"}}]})json"}},
      "T",
      "T.json: components[0] (FixtureNode).fields.radius: expected a number"},
     {"WrongListItem",
-     {{"T.json",
-       R"json({"components": [{"type": "FixtureProbe", "fields": {"numbers": [1, "two"]}}]})json"}},
+     {{"T.json", R"json({"components": [{"type": "FixtureProbe", "fields": {"numbers": [1, "two"]}}]})json"}},
      "T",
      "T.json: components[0] (FixtureProbe).fields.numbers: item 1: expected an integer"},
     {"UnresolvedReference",
@@ -81,8 +73,7 @@ const RefusalCase kCases[] = {
      "T.json: components[0] (FixtureProbe).fields.target: no object with id \"nobdy\" (did you "
      "mean \"nobody\"?)"},
     {"NotAReference",
-     {{"T.json",
-       R"json({"components": [{"type": "FixtureProbe", "fields": {"target": "player"}}]})json"}},
+     {{"T.json", R"json({"components": [{"type": "FixtureProbe", "fields": {"target": "player"}}]})json"}},
      "T",
      "T.json: components[0] (FixtureProbe).fields.target: expected a reference \"@id\", not "
      "\"player\""},
@@ -108,8 +99,7 @@ const RefusalCase kCases[] = {
      "T",
      "T.json: components[0] (FixtureLevel): missing required field \"player\""},
     {"RequiredFieldNull",
-     {{"T.json",
-       R"json({"components": [{"type": "FixtureLevel", "fields": {"player": null}}]})json"}},
+     {{"T.json", R"json({"components": [{"type": "FixtureLevel", "fields": {"player": null}}]})json"}},
      "T",
      "T.json: components[0] (FixtureLevel).fields.player: a required field cannot be null"},
     {"RequiredFieldLeftUnsetInAnInstance",
@@ -123,8 +113,7 @@ const RefusalCase kCases[] = {
      "T",
      "T.json: children[0].template: no template \"Prefabs/Nothing\" under the asset folders"},
     {"BrokenNestedTemplate",
-     {{"Prefabs/Broken.json",
-       R"json({"components": [{"type": "FixtureNode", "fields": {"colour": 1}}]})json"},
+     {{"Prefabs/Broken.json", R"json({"components": [{"type": "FixtureNode", "fields": {"colour": 1}}]})json"},
       {"T.json", R"json({"children": [{"template": "Prefabs/Broken"}]})json"}},
      "T",
      "T.json: children[0]: Prefabs/Broken.json: components[0] (FixtureNode).fields: unknown field "
@@ -151,8 +140,7 @@ const RefusalCase kCases[] = {
      "T.json: children[0].overrides[0]: \"Highlight\" has no FixtureNode component"},
     {"OverrideOfFieldsWithoutType",
      {kNode,
-      {"T.json",
-       R"json({"children": [{"template": "Prefabs/Node", "overrides": [{"fields": {"radius": 2}}]}]})json"}},
+      {"T.json", R"json({"children": [{"template": "Prefabs/Node", "overrides": [{"fields": {"radius": 2}}]}]})json"}},
      "T",
      "T.json: children[0].overrides[0]: an override of fields names the component's \"type\""},
     {"OverridesOnAPlainObject",
@@ -163,10 +151,7 @@ const RefusalCase kCases[] = {
      {{"T.json", R"json({"children": [{"id": "a"}, {"id": "a"}]})json"}},
      "T",
      "T.json: children[1].id: id \"a\" is already used by children[0]"},
-    {"MissingTemplate",
-     {},
-     "Levels/level_99",
-     "no template \"Levels/level_99\" under the asset folders"},
+    {"MissingTemplate", {}, "Levels/level_99", "no template \"Levels/level_99\" under the asset folders"},
 };
 
 class Refusals : public TemplatesTest, public ::testing::WithParamInterface<RefusalCase> {};

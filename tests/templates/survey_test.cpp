@@ -10,8 +10,7 @@ using ::testing::ElementsAre;
 
 TEST_F(TemplatesTest, TheSurveyChecksPlacedTemplatesWhereTheyArePlaced) {
     // The hand leaves its level reference to the level that places it.
-    Write("Prefabs/Hand.json",
-          R"json({"name": "Hand", "components": [{"type": "FixtureLevel"}]})json");
+    Write("Prefabs/Hand.json", R"json({"name": "Hand", "components": [{"type": "FixtureLevel"}]})json");
     Write("Levels/level_1.json", R"json({"id": "root", "children": [{"template": "Prefabs/Hand",
         "overrides": [{"type": "FixtureLevel", "fields": {"player": "@root"}}]}]})json");
     Write("Levels/level_2.json", R"json({"children": [{"template": "Prefabs/Hand"}]})json");
@@ -25,17 +24,14 @@ TEST_F(TemplatesTest, TheSurveyChecksPlacedTemplatesWhereTheyArePlaced) {
     Write("Skeletons/head.json", R"json({"name": "head", "bones": []})json");
 
     auto survey = engine::templates::Survey({assetRoot.string()});
-    EXPECT_THAT(survey.checked,
-                ElementsAre("Levels/level_1", "Levels/level_2", "Levels/level_3", "Levels/level_4",
-                            "Pools/Orphan", "Prefabs/Empty", "Prefabs/Hand"));
-    EXPECT_THAT(
-        survey.refusals,
-        ElementsAre(
-            "Levels/level_2.json: children[0]: Prefabs/Hand.json: components[0] (FixtureLevel): "
-            "missing required field \"player\"",
-            "Levels/level_3.json: children[0].components[0] (FixtureNode).fields.kind: unknown "
-            "member \"Finsh\"",
-            "Pools/Orphan.json: components[0] (FixtureLevel): missing required field \"player\""));
+    EXPECT_THAT(survey.checked, ElementsAre("Levels/level_1", "Levels/level_2", "Levels/level_3", "Levels/level_4",
+                                            "Pools/Orphan", "Prefabs/Empty", "Prefabs/Hand"));
+    EXPECT_THAT(survey.refusals,
+                ElementsAre("Levels/level_2.json: children[0]: Prefabs/Hand.json: components[0] (FixtureLevel): "
+                            "missing required field \"player\"",
+                            "Levels/level_3.json: children[0].components[0] (FixtureNode).fields.kind: unknown "
+                            "member \"Finsh\"",
+                            "Pools/Orphan.json: components[0] (FixtureLevel): missing required field \"player\""));
     ASSERT_EQ(survey.skipped.size(), 1u);
     EXPECT_THAT(survey.skipped[0], ::testing::EndsWith("Skeletons/head.json"));
     EXPECT_TRUE(Journal().empty());

@@ -26,14 +26,12 @@ TEST(Ease, KnownMidValues) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},          {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},        {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},      {Ease::OutSine, 0.5f, 0.70710678f},
-        {Ease::InOutSine, 0.25f, 0.14644661f}, {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::InExpo, 0.5f, 0.03125f},      {Ease::OutExpo, 0.5f, 0.96875f},
-        {Ease::OutCirc, 0.5f, 0.8660254f},   {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::OutBounce, 0.5f, 0.765625f},  {Ease::InBounce, 0.5f, 0.234375f},
+        {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},    {Ease::OutSine, 0.5f, 0.70710678f}, {Ease::InOutSine, 0.25f, 0.14644661f},
+        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::OutCirc, 0.5f, 0.8660254f}, {Ease::OutBack, 0.5f, 1.0876975f},  {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InBounce, 0.5f, 0.234375f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(tween::EaseName(c.ease)) + " at " + std::to_string(c.t));
@@ -90,7 +88,8 @@ double Reference(Ease ease, double t) {
         case Ease::InOutElastic: {
             if (t == 0 || t == 1) return t;
             double u = 2 * t - 1;
-            return u < 0 ? -0.5 * std::pow(2, 10 * u) * swing(u, 0.45) : 0.5 * std::pow(2, -10 * u) * swing(u, 0.45) + 1;
+            return u < 0 ? -0.5 * std::pow(2, 10 * u) * swing(u, 0.45)
+                         : 0.5 * std::pow(2, -10 * u) * swing(u, 0.45) + 1;
         }
         case Ease::InBack: return t * t * ((s + 1) * t - s);
         case Ease::OutBack: return 1 + (s + 1) * std::pow(t - 1, 3) + s * std::pow(t - 1, 2);

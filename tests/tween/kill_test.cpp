@@ -113,7 +113,7 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweenQuietly) {
         int before = updates;
         e.RunFrames(60);
         EXPECT_EQ(completions, c.destroyComponentOnly ? 1 : 0);  // the move of a living object still ends
-        EXPECT_LE(updates, before + 2);  // the frame of the destroy still ran
+        EXPECT_LE(updates, before + 2);                          // the frame of the destroy still ran
         EXPECT_EQ(tween::ActiveCount(), 0);
     }
 }
@@ -122,7 +122,9 @@ TEST_F(TweenTest, TweeningADestroyedObjectDoesNothing) {
     auto* o = Make("gone");
     e.scene().DestroyImmediate(o);
     tween_test::LogCapture log;
-    auto t = tween::Move(o, {1, 0, 0}, 1.0f).SetEase(Ease::InQuad).OnComplete([] { ADD_FAILURE() << "a tween of a destroyed object completed"; });
+    auto t = tween::Move(o, {1, 0, 0}, 1.0f).SetEase(Ease::InQuad).OnComplete([] {
+        ADD_FAILURE() << "a tween of a destroyed object completed";
+    });
     EXPECT_FALSE(t.IsActive());
     EXPECT_TRUE(log.Contains("needs a live object", engine::log::Level::Warning));
     e.RunFrames(70);

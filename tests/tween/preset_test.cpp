@@ -182,7 +182,7 @@ TEST_F(TweenTest, PresetKindsAndExplicitStarts) {
 TEST_F(TweenTest, PresetWithValuesThatDoNotFitWarnsAndPlaysNothing) {
     tween_test::LogCapture log;
     auto* o = Make("button");
-    AddPreset(o, "Out", PresetKind::Move, PresetValue::Of(3.0f), 0.5f);  // a move needs [x, y]
+    AddPreset(o, "Out", PresetKind::Move, PresetValue::Of(3.0f), 0.5f);   // a move needs [x, y]
     AddPreset(o, "fade", PresetKind::Fade, PresetValue::Of(0.0f), 0.5f);  // nothing tinted here
     EXPECT_EQ(tween::Restart(o, "Out"), 1);
     EXPECT_EQ(tween::Restart(o, "fade"), 1);

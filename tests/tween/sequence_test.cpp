@@ -88,7 +88,9 @@ TEST_F(TweenTest, SequenceLoopsReplayTheirParts) {
 
     // Yoyo: the second loop plays the parts backwards.
     auto* p = Make("p");
-    tween::NewSequence().Append(tween::LocalMove(p, {2, 0, 0}, 0.1f).SetEase(Ease::Linear)).SetLoops(2, tween::LoopType::Yoyo);
+    tween::NewSequence()
+        .Append(tween::LocalMove(p, {2, 0, 0}, 0.1f).SetEase(Ease::Linear))
+        .SetLoops(2, tween::LoopType::Yoyo);
     e.RunFrames(6);
     EXPECT_EQ(p->transform().localPosition().x, 2.0f);
     e.RunFrames(3);
@@ -101,7 +103,9 @@ TEST_F(TweenTest, NestedSequencesAndDelaysInside) {
     auto* o = Make("o");
     Timeline tl;
     auto inner = tween::NewSequence();
-    inner.AppendCallback(tl.Mark("inner start")).Append(tween::LocalMove(o, {1, 0, 0}, 0.1f)).AppendCallback(tl.Mark("inner end"));
+    inner.AppendCallback(tl.Mark("inner start"))
+        .Append(tween::LocalMove(o, {1, 0, 0}, 0.1f))
+        .AppendCallback(tl.Mark("inner end"));
     auto outer = tween::NewSequence();
     outer.Append(tween::DelayedCall(0.1f, tl.Mark("first")))
         .Append(inner)
@@ -139,7 +143,9 @@ TEST_F(TweenTest, ASequenceWithADestroyedTargetEndsQuietly) {
     auto* o = Make("o");
     bool called = false;
     auto seq = tween::NewSequence();
-    seq.Append(tween::Move(o, {1, 0, 0}, 0.2f)).AppendCallback([&] { called = true; }).OnComplete([&] { called = true; });
+    seq.Append(tween::Move(o, {1, 0, 0}, 0.2f)).AppendCallback([&] { called = true; }).OnComplete([&] {
+        called = true;
+    });
     e.RunFrames(3);
     engine::Destroy(o);
     e.RunFrames(30);

@@ -108,7 +108,8 @@ TEST_F(TweenTest, TimeScaleMattersOnlyToGameTimeTweens) {
         SCOPED_TRACE(::testing::Message() << "time scale " << c.timeScale << (c.ignoreTimeScale ? " real" : " game"));
         engine::Time::SetTimeScale(c.timeScale);
         int frame = 0, ranAt = 0;
-        tween::DelayedCall(0.5f, [&] { ranAt = frame; }, c.ignoreTimeScale);
+        tween::DelayedCall(
+            0.5f, [&] { ranAt = frame; }, c.ignoreTimeScale);
         for (frame = 1; frame <= 120; ++frame) e.Frame();
         EXPECT_EQ(ranAt, c.frames);
         tween::KillAll();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "demos/ui_demo.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/renderer.h"
-#include "demos/ui_demo.h"
 #include "platform/engine/ui/list_view.h"
 #include "platform/engine/ui/text.h"
 #include "ui_fixture.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/engine/log.h"
-#include "platform/engine/resources.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/font.h"
 #include "platform/engine/ui/text.h"
@@ -127,9 +127,10 @@ TEST_F(DrawFixture, ElementsDrawInHierarchyOrderWithGroupsAndMasks) {
         Vec2 at;
         Color want;
     };
-    for (const Probe& p : {Probe{"red only", {100, 500}, {1, 0, 0, 1}}, Probe{"green over red", {400, 500}, {0, 1, 0, 1}},
-                           Probe{"faded group", {200, 1200}, navy}, Probe{"inside the mask", {800, 1200}, {1, 1, 0, 1}},
-                           Probe{"clipped by the mask", {800, 1600}, navy}, Probe{"transparent pad", {540, 1800}, navy}})
+    for (const Probe& p :
+         {Probe{"red only", {100, 500}, {1, 0, 0, 1}}, Probe{"green over red", {400, 500}, {0, 1, 0, 1}},
+          Probe{"faded group", {200, 1200}, navy}, Probe{"inside the mask", {800, 1200}, {1, 1, 0, 1}},
+          Probe{"clipped by the mask", {800, 1600}, navy}, Probe{"transparent pad", {540, 1800}, navy}})
         ExpectColor(At(frame, p.at), p.want, p.where);
 }
 

@@ -30,8 +30,8 @@ TEST_F(TwoButtons, TheTopmostButtonTakesTheClick) {
         Vec2 at;
         Log clicks;
     };
-    for (const Case& c : {Case{kLowerOnly, {"Lower"}}, Case{kOverlap, {"Upper"}}, Case{kUpperOnly, {"Upper"}},
-                          Case{{900, 900}, {}}}) {
+    for (const Case& c :
+         {Case{kLowerOnly, {"Lower"}}, Case{kOverlap, {"Upper"}}, Case{kUpperOnly, {"Upper"}}, Case{{900, 900}, {}}}) {
         clicks.clear();
         Tap(c.at);
         EXPECT_EQ(clicks, c.clicks) << "tap at " << c.at.x << ", " << c.at.y;
@@ -66,7 +66,6 @@ struct CoverCase {
 };
 void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.what; }
 
-
 class WhatCoversTheLowerButton : public TwoButtons, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(WhatCoversTheLowerButton, DecidesWhoTakesTheTap) {
@@ -81,18 +80,24 @@ INSTANTIATE_TEST_SUITE_P(
         CoverCase{"nothing_changed", [](TwoButtons&) {}, {"Upper"}},
         CoverCase{"upper_inactive", [](TwoButtons& two) { two.upper->gameObject()->SetActive(false); }, {"Lower"}},
         CoverCase{"upper_image_no_hit_target",
-                  [](TwoButtons& two) { two.upper->GetComponent<Image>()->raycastTarget = false; }, {"Lower"}},
+                  [](TwoButtons& two) { two.upper->GetComponent<Image>()->raycastTarget = false; },
+                  {"Lower"}},
         CoverCase{"upper_image_disabled",
-                  [](TwoButtons& two) { two.upper->GetComponent<Image>()->SetEnabled(false); }, {"Lower"}},
+                  [](TwoButtons& two) { two.upper->GetComponent<Image>()->SetEnabled(false); },
+                  {"Lower"}},
         CoverCase{"upper_group_lets_rays_through",
                   [](TwoButtons& two) { two.upper->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
                   {"Lower"}},
         // Not interactable: still on top, so it hides the lower one, but does nothing.
         CoverCase{"upper_group_not_interactable",
-                  [](TwoButtons& two) { two.upper->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, {}},
+                  [](TwoButtons& two) { two.upper->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+                  {}},
         CoverCase{"upper_not_interactable", [](TwoButtons& two) { two.upper->SetInteractable(false); }, {}},
         // A fully transparent image is still hit.
-        CoverCase{"upper_invisible", [](TwoButtons& two) { two.upper->GetComponent<Image>()->SetColor({1, 1, 1, 0}); },
+        CoverCase{"upper_invisible",
+                  [](TwoButtons& two) {
+                      two.upper->GetComponent<Image>()->SetColor({1, 1, 1, 0});
+                  },
                   {"Upper"}}),
     [](const auto& p) { return std::string(p.param.what); });
 

@@ -19,7 +19,6 @@ struct LayoutCase {
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
 
-
 class AnchorLayout : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(AnchorLayout, PlacesTheRectangleOnTheCanvas) {
@@ -47,9 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"centred, moved", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-40, 300}, {200, 100}, {400, 1210, 200, 100}},
         LayoutCase{"lower left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
         LayoutCase{"upper right, pivot there", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {970, 1850, 100, 50}},
-        LayoutCase{"upper right, pivot centred", {1, 1}, {1, 1}, {.5f, .5f}, {-60, -45}, {100, 50}, {970, 1850, 100, 50}},
+        LayoutCase{
+            "upper right, pivot centred", {1, 1}, {1, 1}, {.5f, .5f}, {-60, -45}, {100, 50}, {970, 1850, 100, 50}},
         LayoutCase{"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -60}, {20, 30, 1040, 1860}},
-        LayoutCase{"stretched, off-centre pivot moves it", {0, 0}, {1, 1}, {0, 1}, {15, -5}, {-40, -60}, {15, 55, 1040, 1860}},
+        LayoutCase{
+            "stretched, off-centre pivot moves it", {0, 0}, {1, 1}, {0, 1}, {15, -5}, {-40, -60}, {15, 55, 1040, 1860}},
         LayoutCase{"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, -100}, {0, 275}, {0, 1545, 1080, 275}},
         LayoutCase{"lower half", {0, 0}, {1, .5f}, {0, 0}, {5, 5}, {0, 0}, {5, 5, 1080, 960}}),
     [](const auto& p) {
@@ -106,7 +107,6 @@ struct ScalerCase {
     Vec2 canvasSize;
 };
 void PrintTo(const ScalerCase& c, std::ostream* os) { *os << c.screen.x << "x" << c.screen.y << " match " << c.match; }
-
 
 class Scaler : public UiFixture, public ::testing::WithParamInterface<ScalerCase> {};
 

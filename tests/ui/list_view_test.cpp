@@ -22,7 +22,8 @@ public:
             GameObject* obj = CreateElement("row", &container);
             obj->AddComponent<Image>();
             auto* made = obj->AddComponent<ListViewCell>();
-            obj->AddComponent<Button>()->onClick.AddListener(made, [this, made] { clicked.push_back(made->dataIndex()); });
+            obj->AddComponent<Button>()->onClick.AddListener(made,
+                                                             [this, made] { clicked.push_back(made->dataIndex()); });
             return made;
         });
         cell->gameObject()->SetName("Cell " + std::to_string(dataIndex));
@@ -74,7 +75,6 @@ struct JumpCase {
 };
 void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.what; }
 
-
 class Jump : public ListFixture, public ::testing::WithParamInterface<JumpCase> {};
 
 TEST_P(Jump, PlacesTheRowAndKeepsOnlyTheRowsInView) {
@@ -99,23 +99,22 @@ TEST_P(Jump, PlacesTheRowAndKeepsOnlyTheRowsInView) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Jump,
-    ::testing::Values(
-        // 28 rows of 275: content 7700, view 1500, scroll positions 0 to 6200.
-        JumpCase{"row_centred", 0, 5, .5f, .5f, true, 762.5f, 2, 8},
-        JumpCase{"first_row_centred_stops_at_the_top", 0, 0, .5f, .5f, true, 0, 0, 5},
-        JumpCase{"last_level_row_at_the_bottom_edge", 0, 26, 1, 1, true, 5925, 21, 26},
-        JumpCase{"past_the_end_stops_at_the_bottom", 0, 27, 0, 0, true, 6200, 22, 27},
-        JumpCase{"row_top_at_the_view_top", 0, 10, 0, 0, true, 2750, 10, 15},
-        JumpCase{"row_top_at_the_view_bottom", 0, 10, 1, 0, true, 1250, 4, 9},
-        // Spacing 25: rows every 300 units, content 8375. The row's extent
-        // reaches halfway into the gaps, so centring still centres the row.
-        JumpCase{"spaced_row_centred", 25, 5, .5f, .5f, true, 887.5f, 3, 7},
-        JumpCase{"spaced_row_top_half_a_gap_below_the_view_top", 25, 3, 0, 0, true, 887.5f, 3, 7},
-        JumpCase{"spaced_last_level_row_at_the_bottom", 25, 26, 1, 1, true, 6587.5f, 22, 26},
-        JumpCase{"spaced_without_counting_the_gaps", 25, 26, 1, 1, false, 6575, 22, 26}),
-    [](const auto& p) { return std::string(p.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, Jump,
+                         ::testing::Values(
+                             // 28 rows of 275: content 7700, view 1500, scroll positions 0 to 6200.
+                             JumpCase{"row_centred", 0, 5, .5f, .5f, true, 762.5f, 2, 8},
+                             JumpCase{"first_row_centred_stops_at_the_top", 0, 0, .5f, .5f, true, 0, 0, 5},
+                             JumpCase{"last_level_row_at_the_bottom_edge", 0, 26, 1, 1, true, 5925, 21, 26},
+                             JumpCase{"past_the_end_stops_at_the_bottom", 0, 27, 0, 0, true, 6200, 22, 27},
+                             JumpCase{"row_top_at_the_view_top", 0, 10, 0, 0, true, 2750, 10, 15},
+                             JumpCase{"row_top_at_the_view_bottom", 0, 10, 1, 0, true, 1250, 4, 9},
+                             // Spacing 25: rows every 300 units, content 8375. The row's extent
+                             // reaches halfway into the gaps, so centring still centres the row.
+                             JumpCase{"spaced_row_centred", 25, 5, .5f, .5f, true, 887.5f, 3, 7},
+                             JumpCase{"spaced_row_top_half_a_gap_below_the_view_top", 25, 3, 0, 0, true, 887.5f, 3, 7},
+                             JumpCase{"spaced_last_level_row_at_the_bottom", 25, 26, 1, 1, true, 6587.5f, 22, 26},
+                             JumpCase{"spaced_without_counting_the_gaps", 25, 26, 1, 1, false, 6575, 22, 26}),
+                         [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(ListFixture, OnlyVisibleRowsExistWhileScrolling) {
     size_t mostVisible = 0;

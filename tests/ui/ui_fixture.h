@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/engine/core/engine.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/input/input.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/pointer_events.h"

@@ -24,10 +24,10 @@ namespace {
 
 const std::vector<std::string> kSoundExt = {".wav", ".ogg", ".mp3"};
 const std::vector<std::string> kImageExt = {".svg", ".png"};
-const std::vector<std::string> kImageFolders = {"Character/", "Nodes/", "Effects/", "Materials/",
-                                                 "Backgrounds/", "UI/", "Tutorial/", "Items/", "Props/"};
-const std::set<std::string> kCurves = {"linear", "stepped", "in-quad", "out-quad", "in-out-quad",
-                                       "in-out-sine", "out-back"};
+const std::vector<std::string> kImageFolders = {"Character/", "Nodes/",    "Effects/", "Materials/", "Backgrounds/",
+                                                "UI/",        "Tutorial/", "Items/",   "Props/"};
+const std::set<std::string> kCurves = {"linear",      "stepped",     "in-quad", "out-quad",
+                                       "in-out-quad", "in-out-sine", "out-back"};
 
 struct Audit {
     std::vector<std::string> problems;
@@ -113,8 +113,8 @@ struct Audit {
             for (auto sl = slotTimelines.begin(); sl != slotTimelines.end(); ++sl) {
                 if (!slots.count(sl.key())) Problem(at + ": no slot \"" + sl.key() + "\"");
                 for (const auto& key : sl->value("attachment", Json::array()))
-                    if (key["name"].is_string() &&
-                        !(attachments.contains(sl.key()) && attachments[sl.key()].contains(key["name"].get<std::string>())))
+                    if (key["name"].is_string() && !(attachments.contains(sl.key()) &&
+                                                     attachments[sl.key()].contains(key["name"].get<std::string>())))
                         Problem(at + ": slot \"" + sl.key() + "\" has no attachment \"" +
                                 key["name"].get<std::string>() + "\"");
             }
@@ -133,7 +133,9 @@ std::string Arg(int argc, char** argv, const std::string& flag, const std::strin
     return fallback;
 }
 
-bool IsPrefix(const std::string& s) { return s.back() == '_' || (s.size() > 3 && s.compare(s.size() - 3, 3, "lvl") == 0); }
+bool IsPrefix(const std::string& s) {
+    return s.back() == '_' || (s.size() > 3 && s.compare(s.size() - 3, 3, "lvl") == 0);
+}
 
 // String literals of the code that name sounds or animations.
 void ScanCode(Audit& a, const fs::path& src, const std::set<std::string>& required) {
@@ -154,7 +156,8 @@ void ScanCode(Audit& a, const fs::path& src, const std::set<std::string>& requir
             std::string where = fs::relative(e.path(), src.parent_path(), ec).string() + ":" + std::to_string(line);
             for (std::sregex_iterator m(l.begin(), l.end(), sfx), stop; m != stop; ++m)
                 if (!IsPrefix((*m)[1])) a.NeedSound((*m)[1], where);
-            for (std::sregex_iterator m(l.begin(), l.end(), soundPath), stop; m != stop; ++m) a.NeedSound((*m)[1], where);
+            for (std::sregex_iterator m(l.begin(), l.end(), soundPath), stop; m != stop; ++m)
+                a.NeedSound((*m)[1], where);
             for (std::sregex_iterator m(l.begin(), l.end(), anim), stop; m != stop; ++m) {
                 std::string n = (*m)[1];
                 bool prefixOfRequired = false;
@@ -181,9 +184,12 @@ void ScanTemplate(Audit& a, const Json& v, const std::string& key, const std::st
         std::string lowerKey = key;
         for (auto& c : lowerKey) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::string at = where + " field \"" + key + "\"";
-        if (s.rfind("sfx_", 0) == 0 && !IsPrefix(s)) a.NeedSound(s, at);
-        else if (s.rfind("Sounds/", 0) == 0) a.NeedSound(s.substr(7), at);
-        else if (s.rfind("Skeletons/", 0) == 0) a.Skeleton(s, at);
+        if (s.rfind("sfx_", 0) == 0 && !IsPrefix(s))
+            a.NeedSound(s, at);
+        else if (s.rfind("Sounds/", 0) == 0)
+            a.NeedSound(s.substr(7), at);
+        else if (s.rfind("Skeletons/", 0) == 0)
+            a.Skeleton(s, at);
         else if (lowerKey.find("anim") != std::string::npos && !s.empty() && !a.allAnimations.count(s))
             a.Problem("missing animation: \"" + s + "\" in any skeleton (" + at + ")");
         else

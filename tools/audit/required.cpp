@@ -34,13 +34,16 @@ std::vector<RequiredAnimation> RequiredAnimations() {
 }
 
 std::vector<std::string> RequiredSounds() {
-    std::vector<std::string> out = {"sfx_button",       "sfx_ui_select",   "sfx_hint",
-                                    "sfx_win",          "sfx_win_pop_up",  "sfx_win_sound",
-                                    "sfx_fail_sound",   "sfx_Trap_lvl2",   "sfx_lose_lvl8",
-                                    "sfx_lose_lvl9",    "sfx_bomb",        "sfx_tay_co_gian",
-                                    "sfx_keo_tay_dau_2", "sfx_nam_vao_o_tron_hinh_ban_tay",
-                                    "sfx_roi_xuong_dich", "sfx_eat_item",  "sfx_cong_tac",
-                                    "music_play",       "music_menu",      "music_level_select"};
+    std::vector<std::string> out = {"sfx_button",         "sfx_ui_select",
+                                    "sfx_hint",           "sfx_win",
+                                    "sfx_win_pop_up",     "sfx_win_sound",
+                                    "sfx_fail_sound",     "sfx_Trap_lvl2",
+                                    "sfx_lose_lvl8",      "sfx_lose_lvl9",
+                                    "sfx_bomb",           "sfx_tay_co_gian",
+                                    "sfx_keo_tay_dau_2",  "sfx_nam_vao_o_tron_hinh_ban_tay",
+                                    "sfx_roi_xuong_dich", "sfx_eat_item",
+                                    "sfx_cong_tac",       "music_play",
+                                    "music_menu",         "music_level_select"};
     for (int k = 1; k <= 2; ++k) out.push_back("sfx_dau_khi_cham_gai_" + std::to_string(k));
     for (int k = 1; k <= 3; ++k) out.push_back("sfx_khi_win_" + std::to_string(k));
     for (int k = 1; k <= 4; ++k) {

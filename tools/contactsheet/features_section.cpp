@@ -31,7 +31,8 @@ std::vector<Kind> Kinds() {
         // The three-state prop: a flower that blooms or wilts.
         {{{{F + "flower_bud", 0, 0.8f}}, {{F + "flower_bloom", 0, 0.95f}}, {{F + "flower_wilted", 0, 0.75f}}}},
         // The girl.
-        {{{{"Skeletons/girl", 0, 0, "girl-be"}}, {{"Skeletons/girl", 0, 0, "girl-win", 0.3f}},
+        {{{{"Skeletons/girl", 0, 0, "girl-be"}},
+          {{"Skeletons/girl", 0, 0, "girl-win", 0.3f}},
           {{"Skeletons/girl", 0, 0, "girl-lose"}}}},
         // The mouse: a loss leaves the waiting picture.
         {{{{F + "mousehole", 0, 0.6f}, {F + "cheese", 0.75f, 0.4f}},
@@ -54,10 +55,12 @@ std::vector<Kind> Kinds() {
           {{F + "switch_on", -0.5f, 1.4f}, {F + "lid", 0.5f, 0.3f}},
           {{F + "switch_off", -0.5f, 1.4f}, {F + "lid", 0, 0.3f}}}},
         // The police officer: on a win he marches 4 to the right (drawn closer here).
-        {{{{"Skeletons/police", 0, 0, "police-be"}}, {{"Skeletons/police", 0.4f, 0, "police-win", 0.1f}},
+        {{{{"Skeletons/police", 0, 0, "police-be"}},
+          {{"Skeletons/police", 0.4f, 0, "police-win", 0.1f}},
           {{"Skeletons/police", 0, 0, "police-lose"}}}},
         // The thief: caught, or gone in a puff of dust.
-        {{{{"Skeletons/thief", 0, 0, "thief-be"}}, {{"Skeletons/thief", 0, 0, "thief-win", 0.1f}},
+        {{{{"Skeletons/thief", 0, 0, "thief-be"}},
+          {{"Skeletons/thief", 0, 0, "thief-win", 0.1f}},
           {{F + "dust_cloud", 0, 0.6f}}}},
         // The barrier and its button: closed, then slid away after a touch.
         {{{{F + "gate", 0, 1.2f}, {F + "push_button", 0, 0.35f}},

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "features_section.h"
+#include "levels_sheet.h"
+#include "pickups.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/line_renderer.h"
@@ -23,9 +26,6 @@
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/skeleton/skeleton_animation.h"
-#include "features_section.h"
-#include "levels_sheet.h"
-#include "pickups.h"
 #include "traps_sheet.h"
 
 namespace fs = std::filesystem;
@@ -39,8 +39,8 @@ constexpr float kViewHalfHeight = 20;  // the main sheet shows 40 x 22.5 world u
 // The last pose row hangs 7.5 below the main sheet (the 40 units above).
 constexpr float kSectionsHeight = 8.0f + contactsheet::kPickupsHeight + contactsheet::kFeaturesHeight;
 
-engine::SpriteRenderer* Sprite(const std::string& path, Vec2 at, float scale = 1, int order = 0,
-                               float rotation = 0, bool flip = false) {
+engine::SpriteRenderer* Sprite(const std::string& path, Vec2 at, float scale = 1, int order = 0, float rotation = 0,
+                               bool flip = false) {
     auto* o = engine::CreateObject(path);
     o->transform().SetPosition({at, 0});
     o->transform().SetLocalScale({flip ? -scale : scale, scale, 1});
@@ -51,8 +51,8 @@ engine::SpriteRenderer* Sprite(const std::string& path, Vec2 at, float scale = 1
     return s;
 }
 
-skeleton::SkeletonAnimation* Skeleton(const std::string& file, const std::string& animation, bool loop,
-                                      float time, Vec2 at, float scale = 1, int order = 0) {
+skeleton::SkeletonAnimation* Skeleton(const std::string& file, const std::string& animation, bool loop, float time,
+                                      Vec2 at, float scale = 1, int order = 0) {
     auto* o = engine::CreateObject(file + " " + animation);
     o->SetActive(false);
     o->transform().SetPosition({at, 0});
@@ -101,8 +101,8 @@ void Scene(Vec2 centre, float s, bool night) {
     Skeleton("Skeletons/head", night ? "z-lose-max4" : "z-04-up-right", true, 0.3f, P(body.x, body.y + 0.4f), s, 3);
     // Hands turn so that their fingers point away from the body.
     Sprite("Character/hand_normal", P(left.x, left.y), s, 4, Degrees(left - body) - 90, true);
-    Sprite(night ? "Character/hand_active" : "Character/hand_normal", P(right.x, right.y), s * (night ? 1.2f : 1.0f),
-           4, Degrees(right - body) - 90);
+    Sprite(night ? "Character/hand_active" : "Character/hand_normal", P(right.x, right.y), s * (night ? 1.2f : 1.0f), 4,
+           Degrees(right - body) - 90);
     if (night) {
         Skeleton("Skeletons/impact", "animation", false, 0.1f, P(-3.2f, 5.6f), s, 6);
         Sprite("Character/hand_inpact", P(-3.2f, 5.6f), s, 7);
@@ -212,10 +212,10 @@ int main(int argc, char** argv) {
     // Head expressions, eight a row, each at a moment that shows it well.
     {
         const std::pair<const char*, float> heads[] = {
-            {"z-04-be", 0.4f},    {"z-04-up-left", 0.5f}, {"z-04-down-left", 0.5f}, {"z-04-up-right", 0.5f},
-            {"z-04-down-right", 0.5f}, {"z-lose-max3", 0.3f}, {"z-lose-max4", 0.3f}, {"z-lose1", 0.3f},
-            {"z-lose2", 0.3f},    {"z-roi1", 0.5f},       {"z-roi2", 0.5f},         {"z-roi3", 0.7f},
-            {"z-roi4", 0.8f},     {"z-win1", 0.3f},       {"z-win2", 0.5f},         {"z-win3", 0.5f}};
+            {"z-04-be", 0.4f},         {"z-04-up-left", 0.5f}, {"z-04-down-left", 0.5f}, {"z-04-up-right", 0.5f},
+            {"z-04-down-right", 0.5f}, {"z-lose-max3", 0.3f},  {"z-lose-max4", 0.3f},    {"z-lose1", 0.3f},
+            {"z-lose2", 0.3f},         {"z-roi1", 0.5f},       {"z-roi2", 0.5f},         {"z-roi3", 0.7f},
+            {"z-roi4", 0.8f},          {"z-win1", 0.3f},       {"z-win2", 0.5f},         {"z-win3", 0.5f}};
         const float step = (right - left) / 8;
         for (int i = 0; i < 16; ++i) {
             Vec2 at{left + step * (static_cast<float>(i % 8) + 0.5f), y - 2.4f - 2.6f * static_cast<float>(i / 8)};
@@ -229,11 +229,11 @@ int main(int argc, char** argv) {
     // Every distinct pose: eight wins, nine losses, six a row.
     {
         const std::pair<const char*, float> poses[] = {
-            {"pose-win-cheer", 0.2f},     {"pose-win-dance", 0.3f},      {"pose-win-wave", 0.2f},
-            {"pose-win-starjump", 0.35f}, {"pose-win-fistpump", 0.15f},  {"pose-win-twirl", 0.0f},
-            {"pose-win-clap", 0.12f},     {"pose-win-flex", 0.5f},       {"pose-lose-surrender", 0.2f},
-            {"pose-lose-cry", 0.2f},      {"pose-lose-dizzy", 0.3f},     {"pose-lose-flattened", 0.3f},
-            {"pose-lose-faint", 0.3f},    {"pose-lose-sulk", 0.5f},      {"pose-lose-scared", 0.1f},
+            {"pose-win-cheer", 0.2f},     {"pose-win-dance", 0.3f},     {"pose-win-wave", 0.2f},
+            {"pose-win-starjump", 0.35f}, {"pose-win-fistpump", 0.15f}, {"pose-win-twirl", 0.0f},
+            {"pose-win-clap", 0.12f},     {"pose-win-flex", 0.5f},      {"pose-lose-surrender", 0.2f},
+            {"pose-lose-cry", 0.2f},      {"pose-lose-dizzy", 0.3f},    {"pose-lose-flattened", 0.3f},
+            {"pose-lose-faint", 0.3f},    {"pose-lose-sulk", 0.5f},     {"pose-lose-scared", 0.1f},
             {"pose-lose-facepalm", 0.4f}, {"pose-lose-tantrum", 0.125f}};
         const float step = (right - left) / 6;
         for (int i = 0; i < 17; ++i) {
@@ -247,12 +247,10 @@ int main(int argc, char** argv) {
     y -= 0.5f + contactsheet::kPickupsHeight;
 
     // The ending features, each waiting, won and lost.
-    contactsheet::DrawFeatures(
-        {[](const std::string& path, Vec2 at, float scale) { Sprite(path, at, scale, 1); },
-         [](const std::string& file, const std::string& animation, float time, Vec2 at, float scale) {
-             Skeleton(file, animation, true, time, at, scale, 2);
-         }},
-        left, right, y);
+    contactsheet::DrawFeatures({[](const std::string& path, Vec2 at, float scale) { Sprite(path, at, scale, 1); },
+                                [](const std::string& file, const std::string& animation, float time, Vec2 at,
+                                   float scale) { Skeleton(file, animation, true, time, at, scale, 2); }},
+                               left, right, y);
 
     e.Frame();
     if (!renderer->SaveScreenshot(argv[1])) return 1;

@@ -80,7 +80,7 @@ void Hit(Vec2 at, float scale) {
 void BuildTrapSheet(engine::Engine& e, float left, float right, float top) {
     tween::System::Get();
     // Two kinds a row, each in three tiles: waiting, catching, defeated.
-    const char* kinds[] = {"Spikes", "Thorns", "Spring", "Fire",   "Spider", "SawBlade",
+    const char* kinds[] = {"Spikes", "Thorns", "Spring",  "Fire",   "Spider", "SawBlade",
                            "Laser",  "Bomb",   "Teacher", "Father", "Guard",  "Police"};
     const int columns = 6, rows = 6;
     const float w = (right - left) / columns, h = 39.0f / rows, s = 0.62f;

@@ -38,8 +38,8 @@ SDL_Surface* Sprite(const char* path, int w, int h) {
 
 void Blit(SDL_Surface* sprite, SDL_Surface* canvas, float cx, float cy) {
     if (!sprite) return;
-    SDL_Rect r{static_cast<int>(std::lround(cx - sprite->w / 2.0f)), static_cast<int>(std::lround(cy - sprite->h / 2.0f)),
-               sprite->w, sprite->h};
+    SDL_Rect r{static_cast<int>(std::lround(cx - sprite->w / 2.0f)),
+               static_cast<int>(std::lround(cy - sprite->h / 2.0f)), sprite->w, sprite->h};
     SDL_BlitSurface(sprite, nullptr, canvas, &r);
 }
 
@@ -54,14 +54,15 @@ void Arm(SDL_Surface* canvas, float x0, float y0, float x1, float y1, Uint32 col
     }
 }
 
-void Draw(SDL_Surface* canvas, int frame, SDL_Surface* node, SDL_Surface* body, SDL_Surface* head,
-          SDL_Surface* eyes, SDL_Surface* hand, SDL_Surface* star) {
+void Draw(SDL_Surface* canvas, int frame, SDL_Surface* node, SDL_Surface* body, SDL_Surface* head, SDL_Surface* eyes,
+          SDL_Surface* hand, SDL_Surface* star) {
     const SDL_PixelFormat* f = canvas->format;
     for (int y = 0; y < kSize; ++y) {
         float t = static_cast<float>(y) / kSize;
         SDL_Rect row{0, y, kSize, 1};
-        SDL_FillRect(canvas, &row, SDL_MapRGBA(f, static_cast<Uint8>(127 + 60 * t), static_cast<Uint8>(211 - 40 * t),
-                                               static_cast<Uint8>(239 - 20 * t), 255));
+        SDL_FillRect(canvas, &row,
+                     SDL_MapRGBA(f, static_cast<Uint8>(127 + 60 * t), static_cast<Uint8>(211 - 40 * t),
+                                 static_cast<Uint8>(239 - 20 * t), 255));
     }
     float phase = 2.0f * static_cast<float>(M_PI) * frame / kFrames;
     float swing = std::sin(phase);
@@ -78,8 +79,10 @@ void Draw(SDL_Surface* canvas, int frame, SDL_Surface* node, SDL_Surface* body, 
     Blit(head, canvas, bodyX, bodyY - 26);
     Blit(eyes, canvas, bodyX, bodyY - 30);
     // A star twinkles in turn at each corner.
-    if (frame % 12 < 6) Blit(star, canvas, 36, 220);
-    else Blit(star, canvas, 220, 220);
+    if (frame % 12 < 6)
+        Blit(star, canvas, 36, 220);
+    else
+        Blit(star, canvas, 220, 220);
 }
 
 bool Encode(const std::string& out) {

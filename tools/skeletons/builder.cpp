@@ -17,9 +17,7 @@ void SetCurve(Json& key, const char* curve) {
 }
 }  // namespace
 
-Anim::Anim(double duration) {
-    j_["duration"] = R(duration);
-}
+Anim::Anim(double duration) { j_["duration"] = R(duration); }
 
 Anim& Anim::Rotate(const std::string& bone, std::initializer_list<Angle> keys) {
     Json& list = j_["bones"][bone]["rotate"];
@@ -53,8 +51,7 @@ Anim& Anim::Scale(const std::string& bone, std::initializer_list<XY> keys) {
 
 Anim& Anim::Attach(const std::string& slot, std::initializer_list<Name> keys) {
     Json& list = j_["slots"][slot]["attachment"];
-    for (const auto& k : keys)
-        list.push_back({{"time", R(k.t)}, {"name", k.name ? Json(k.name) : Json(nullptr)}});
+    for (const auto& k : keys) list.push_back({{"time", R(k.t)}, {"name", k.name ? Json(k.name) : Json(nullptr)}});
     return *this;
 }
 
@@ -87,8 +84,8 @@ Skeleton::Skeleton(const std::string& name) {
     j_["animations"] = Json::object();
 }
 
-Skeleton& Skeleton::Bone(const std::string& name, const std::string& parent, double x, double y,
-                         double rotation, double scaleX, double scaleY) {
+Skeleton& Skeleton::Bone(const std::string& name, const std::string& parent, double x, double y, double rotation,
+                         double scaleX, double scaleY) {
     Json b = {{"name", name}};
     if (!parent.empty()) {
         b["parent"] = parent;
@@ -102,8 +99,7 @@ Skeleton& Skeleton::Bone(const std::string& name, const std::string& parent, dou
     return *this;
 }
 
-Skeleton& Skeleton::Slot(const std::string& name, const std::string& bone, const char* attachment,
-                         const char* color) {
+Skeleton& Skeleton::Slot(const std::string& name, const std::string& bone, const char* attachment, const char* color) {
     j_["slots"].push_back({{"name", name},
                            {"bone", bone},
                            {"attachment", attachment ? Json(attachment) : Json(nullptr)},
@@ -111,12 +107,10 @@ Skeleton& Skeleton::Slot(const std::string& name, const std::string& bone, const
     return *this;
 }
 
-Skeleton& Skeleton::Attachment(const std::string& slot, const std::string& name,
-                               const std::string& image, double width, double height, double x,
-                               double y, double rotation) {
-    j_["attachments"][slot][name] = {{"image", image},   {"x", R(x)},          {"y", R(y)},
-                                     {"rotation", R(rotation)}, {"width", R(width)},
-                                     {"height", R(height)}};
+Skeleton& Skeleton::Attachment(const std::string& slot, const std::string& name, const std::string& image, double width,
+                               double height, double x, double y, double rotation) {
+    j_["attachments"][slot][name] = {{"image", image},          {"x", R(x)},         {"y", R(y)},
+                                     {"rotation", R(rotation)}, {"width", R(width)}, {"height", R(height)}};
     return *this;
 }
 
@@ -127,8 +121,7 @@ Skeleton& Skeleton::Animation(const std::string& name, const Anim& anim) {
 
 std::vector<std::string> Skeleton::AnimationNames() const {
     std::vector<std::string> names;
-    for (auto it = j_["animations"].begin(); it != j_["animations"].end(); ++it)
-        names.push_back(it.key());
+    for (auto it = j_["animations"].begin(); it != j_["animations"].end(); ++it) names.push_back(it.key());
     return names;
 }
 

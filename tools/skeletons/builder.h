@@ -57,13 +57,12 @@ private:
 class Skeleton {
 public:
     explicit Skeleton(const std::string& name);
-    Skeleton& Bone(const std::string& name, const std::string& parent, double x, double y,
-                   double rotation = 0, double scaleX = 1, double scaleY = 1);
+    Skeleton& Bone(const std::string& name, const std::string& parent, double x, double y, double rotation = 0,
+                   double scaleX = 1, double scaleY = 1);
     Skeleton& Slot(const std::string& name, const std::string& bone, const char* attachment,
                    const char* color = "#ffffffff");
-    Skeleton& Attachment(const std::string& slot, const std::string& name, const std::string& image,
-                         double width, double height, double x = 0, double y = 0,
-                         double rotation = 0);
+    Skeleton& Attachment(const std::string& slot, const std::string& name, const std::string& image, double width,
+                         double height, double x = 0, double y = 0, double rotation = 0);
     Skeleton& Animation(const std::string& name, const Anim& anim);
     // Names of the animations added so far, in order.
     std::vector<std::string> AnimationNames() const;

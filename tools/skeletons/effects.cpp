@@ -38,10 +38,7 @@ Skeleton HandHighlight() {
 
 Skeleton Impact() {
     Skeleton s("impact");
-    s.Bone("root", "", 0, 0)
-        .Bone("ring", "root", 0, 0)
-        .Bone("bits", "root", 0, 0)
-        .Bone("burst", "root", 0, 0);
+    s.Bone("root", "", 0, 0).Bone("ring", "root", 0, 0).Bone("bits", "root", 0, 0).Bone("burst", "root", 0, 0);
     s.Slot("ring", "ring", "ring").Slot("bits", "bits", "bits").Slot("burst", "burst", "burst");
     s.Attachment("ring", "ring", "Effects/impact_ring", 1.6, 1.6);
     s.Attachment("bits", "bits", "Effects/impact_bits", 2.0, 2.0);

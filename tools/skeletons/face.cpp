@@ -26,9 +26,9 @@ void AddFaceBones(Skeleton& s) {
 }
 
 const std::vector<std::string>& FaceSlots() {
-    static const std::vector<std::string> slots = {
-        "head_base", "blush_l", "blush_r", "eye_l",  "pupil_l", "eye_r",   "pupil_r", "brow_l",
-        "brow_r",    "mouth",   "tear_l",  "tear_r", "sweat",   "sweat2",  "fx_side", "fx_top"};
+    static const std::vector<std::string> slots = {"head_base", "blush_l", "blush_r", "eye_l", "pupil_l", "eye_r",
+                                                   "pupil_r",   "brow_l",  "brow_r",  "mouth", "tear_l",  "tear_r",
+                                                   "sweat",     "sweat2",  "fx_side", "fx_top"};
     return slots;
 }
 
@@ -55,11 +55,9 @@ void AddFaceAttachments(Skeleton& s) {
     s.Attachment("head_base", "head_base", "Character/head_base", 1.8, 1.8);
     for (const char* side : {"l", "r"}) {
         std::string eye = std::string("eye_") + side;
-        for (const char* e : {"eye_open", "eye_wide", "eye_closed", "eye_happy", "eye_x",
-                              "eye_spiral", "eye_cry"})
+        for (const char* e : {"eye_open", "eye_wide", "eye_closed", "eye_happy", "eye_x", "eye_spiral", "eye_cry"})
             s.Attachment(eye, e, Face(e), 0.4, 0.48);
-        s.Attachment(eye, "eye_squeeze", Face(side[0] == 'l' ? "eye_squeeze_l" : "eye_squeeze_r"),
-                     0.4, 0.48);
+        s.Attachment(eye, "eye_squeeze", Face(side[0] == 'l' ? "eye_squeeze_l" : "eye_squeeze_r"), 0.4, 0.48);
         std::string pupil = std::string("pupil_") + side;
         s.Attachment(pupil, "pupil", Face("pupil"), 0.2, 0.2);
         s.Attachment(pupil, "pupil_small", Face("pupil_small"), 0.2, 0.2);
@@ -71,8 +69,8 @@ void AddFaceAttachments(Skeleton& s) {
         // The stream hangs from its bone, so scaling the bone in y makes it run down.
         s.Attachment(tear, "tear_stream", Face("tear_stream"), 0.2, 0.64, 0, -0.3);
     }
-    for (const char* m : {"mouth_smile", "mouth_grin", "mouth_laugh", "mouth_o", "mouth_scream",
-                          "mouth_wavy", "mouth_frown", "mouth_grit", "mouth_tongue"})
+    for (const char* m : {"mouth_smile", "mouth_grin", "mouth_laugh", "mouth_o", "mouth_scream", "mouth_wavy",
+                          "mouth_frown", "mouth_grit", "mouth_tongue"})
         s.Attachment("mouth", m, Face(m), 0.6, 0.4);
     s.Attachment("sweat", "sweat", Face("sweat"), 0.24, 0.32);
     s.Attachment("sweat2", "sweat", Face("sweat"), 0.24, 0.32);
@@ -84,13 +82,9 @@ void AddFaceAttachments(Skeleton& s) {
 
 void Eyes(Anim& a, std::initializer_list<Name> eyes) { a.Attach("eye_l", eyes).Attach("eye_r", eyes); }
 
-void Pupils(Anim& a, std::initializer_list<Name> pupils) {
-    a.Attach("pupil_l", pupils).Attach("pupil_r", pupils);
-}
+void Pupils(Anim& a, std::initializer_list<Name> pupils) { a.Attach("pupil_l", pupils).Attach("pupil_r", pupils); }
 
-void PupilsAt(Anim& a, std::initializer_list<XY> keys) {
-    a.Translate("pupil_l", keys).Translate("pupil_r", keys);
-}
+void PupilsAt(Anim& a, std::initializer_list<XY> keys) { a.Translate("pupil_l", keys).Translate("pupil_r", keys); }
 
 void Brows(Anim& a, double inner, double lift) {
     a.Rotate("brow_l", {{0, -inner}}).Rotate("brow_r", {{0, inner}});

@@ -19,14 +19,18 @@ Skeleton Camel() {
     s.Slot("body", "body", "body").Slot("head", "head", "calm");
     s.Attachment("body", "body", "Features/camel_body", 2.6, 1.9, 0, 0.95);
     // The head pictures look left; mirrored, the camel faces along its neck.
-    for (auto [name, image] : {std::pair{"calm", "Features/camel_head"}, std::pair{"happy", "Features/camel_head_happy"},
-                               std::pair{"laugh", "Features/camel_head_laugh"}})
+    for (auto [name, image] :
+         {std::pair{"calm", "Features/camel_head"}, std::pair{"happy", "Features/camel_head_happy"},
+          std::pair{"laugh", "Features/camel_head_laugh"}})
         s.Attachment("head", name, image, -1.1, 0.9, 0.32, 0.12);
 
     Anim be(2.0);  // chewing, the head bobbing a little
     be.Rotate("head", {{0, -3, "in-out-sine"}, {1.0, 4, "in-out-sine"}, {2.0, -3}});
-    be.Scale("head", {{0, 1, 1, "in-out-sine"}, {0.25, 1, 0.95, "in-out-sine"}, {0.5, 1, 1, "in-out-sine"},
-                      {0.75, 1, 0.95, "in-out-sine"}, {1.0, 1, 1}});
+    be.Scale("head", {{0, 1, 1, "in-out-sine"},
+                      {0.25, 1, 0.95, "in-out-sine"},
+                      {0.5, 1, 1, "in-out-sine"},
+                      {0.75, 1, 0.95, "in-out-sine"},
+                      {1.0, 1, 1}});
     be.Scale("body", {{0, 1, 1, "in-out-sine"}, {1.0, 1.01, 1.02, "in-out-sine"}, {2.0, 1, 1}});
     s.Animation("be", be);
 
@@ -83,8 +87,11 @@ Skeleton Girl() {
     lose.Attach("head", {{0, "cry"}});
     lose.Rotate("arm_l", {{0, 165}, {1.0, 165}});
     lose.Rotate("arm_r", {{0, -165}, {1.0, -165}});
-    lose.Translate("head", {{0, 0, -0.04, "in-out-sine"}, {0.25, 0, -0.08, "in-out-sine"}, {0.5, 0, -0.04, "in-out-sine"},
-                            {0.75, 0, -0.08, "in-out-sine"}, {1.0, 0, -0.04}});
+    lose.Translate("head", {{0, 0, -0.04, "in-out-sine"},
+                            {0.25, 0, -0.08, "in-out-sine"},
+                            {0.5, 0, -0.04, "in-out-sine"},
+                            {0.75, 0, -0.08, "in-out-sine"},
+                            {1.0, 0, -0.04}});
     lose.Rotate("head", {{0, 8}, {1.0, 8}});
     s.Animation("girl-lose", lose);
     return s;
@@ -97,7 +104,10 @@ Skeleton Kitten() {
         .Bone("tail", "body", 0.36, 0.36)
         .Bone("head", "body", -0.3, 0.56)
         .Bone("stars", "head", 0, 0.42);
-    s.Slot("tail", "tail", "tail").Slot("body", "body", "body").Slot("head", "head", "scared").Slot("stars", "stars", nullptr);
+    s.Slot("tail", "tail", "tail")
+        .Slot("body", "body", "body")
+        .Slot("head", "head", "scared")
+        .Slot("stars", "stars", nullptr);
     s.Attachment("tail", "tail", "Features/kitten_tail", 0.24, 0.7, 0, 0.3);
     s.Attachment("body", "body", "Features/kitten_body", 0.9, 0.7, 0, 0.35);
     s.Attachment("head", "scared", "Features/kitten_head", 0.8, 0.7, 0, 0.12);
@@ -114,7 +124,8 @@ Skeleton Kitten() {
     Anim win(0.8);  // landed safely: little hops, tail swishing
     win.Attach("head", {{0, "happy"}});
     win.Translate("body", {{0, 0, 0, "out-quad"}, {0.2, 0, 0.18, "in-quad"}, {0.4, 0, 0}, {0.8, 0, 0}});
-    win.Scale("body", {{0, 1.08, 0.92, "out-quad"}, {0.2, 0.96, 1.05, "in-quad"}, {0.4, 1.08, 0.92, "out-quad"}, {0.6, 1, 1}});
+    win.Scale("body",
+              {{0, 1.08, 0.92, "out-quad"}, {0.2, 0.96, 1.05, "in-quad"}, {0.4, 1.08, 0.92, "out-quad"}, {0.6, 1, 1}});
     win.Rotate("tail", {{0, -20, "in-out-sine"}, {0.4, 20, "in-out-sine"}, {0.8, -20}});
     s.Animation("kitten-win", win);
 
@@ -136,7 +147,10 @@ Skeleton Police() {
         .Bone("arm_l", "body", -0.4, 1.62)
         .Bone("arm_r", "body", 0.4, 1.62)
         .Bone("head", "body", 0, 1.72);
-    s.Slot("arm_l", "arm_l", "arm").Slot("body", "body", "body").Slot("head", "head", "watch").Slot("arm_r", "arm_r", "arm");
+    s.Slot("arm_l", "arm_l", "arm")
+        .Slot("body", "body", "body")
+        .Slot("head", "head", "watch")
+        .Slot("arm_r", "arm_r", "arm");
     s.Attachment("body", "body", "Features/police_body", 1.1, 1.8, 0, 0.9);
     Arm(s, "arm_l", "Features/police_arm", 0.28, 0.76);
     Arm(s, "arm_r", "Features/police_arm", 0.28, 0.76);
@@ -153,8 +167,11 @@ Skeleton Police() {
 
     Anim win(0.5);  // marching off to make the arrest, arms swinging
     win.Attach("head", {{0, "happy"}});
-    win.Translate("body", {{0, 0, 0, "out-quad"}, {0.125, 0, 0.06, "in-quad"}, {0.25, 0, 0, "out-quad"},
-                           {0.375, 0, 0.06, "in-quad"}, {0.5, 0, 0}});
+    win.Translate("body", {{0, 0, 0, "out-quad"},
+                           {0.125, 0, 0.06, "in-quad"},
+                           {0.25, 0, 0, "out-quad"},
+                           {0.375, 0, 0.06, "in-quad"},
+                           {0.5, 0, 0}});
     win.Rotate("arm_l", {{0, 30, "in-out-sine"}, {0.25, -30, "in-out-sine"}, {0.5, 30}});
     win.Rotate("arm_r", {{0, -30, "in-out-sine"}, {0.25, 30, "in-out-sine"}, {0.5, -30}});
     s.Animation("police-win", win);
@@ -189,8 +206,11 @@ Skeleton Thief() {
 
     Anim be(1.0);  // tiptoeing with the loot, glancing about
     be.Rotate("body", {{0, -6, "in-out-sine"}, {0.5, -2, "in-out-sine"}, {1.0, -6}});
-    be.Translate("body", {{0, 0, 0, "out-quad"}, {0.25, 0, 0.06, "in-quad"}, {0.5, 0, 0, "out-quad"},
-                          {0.75, 0, 0.06, "in-quad"}, {1.0, 0, 0}});
+    be.Translate("body", {{0, 0, 0, "out-quad"},
+                          {0.25, 0, 0.06, "in-quad"},
+                          {0.5, 0, 0, "out-quad"},
+                          {0.75, 0, 0.06, "in-quad"},
+                          {1.0, 0, 0}});
     be.Rotate("arm_r", {{0, 160}, {1.0, 160}});
     be.Rotate("arm_l", {{0, -30, "in-out-sine"}, {0.5, -10, "in-out-sine"}, {1.0, -30}});
     be.Rotate("head", {{0, 8, "in-out-sine"}, {0.5, -8, "in-out-sine"}, {1.0, 8}});
@@ -208,7 +228,10 @@ Skeleton Thief() {
     Anim lose(0.4);  // off and away with the loot, laughing
     lose.Attach("head", {{0, "laugh"}});
     lose.Rotate("body", {{0, -14}, {0.4, -14}});
-    lose.Translate("body", {{0, 0, 0, "out-quad"}, {0.1, 0, 0.1, "in-quad"}, {0.2, 0, 0, "out-quad"}, {0.3, 0, 0.1, "in-quad"},
+    lose.Translate("body", {{0, 0, 0, "out-quad"},
+                            {0.1, 0, 0.1, "in-quad"},
+                            {0.2, 0, 0, "out-quad"},
+                            {0.3, 0, 0.1, "in-quad"},
                             {0.4, 0, 0}});
     lose.Rotate("arm_l", {{0, 40, "in-out-sine"}, {0.2, -40, "in-out-sine"}, {0.4, 40}});
     lose.Rotate("arm_r", {{0, 160}, {0.4, 160}});
@@ -218,7 +241,10 @@ Skeleton Thief() {
 
 Skeleton Rabbit() {
     Skeleton s("rabbit");
-    s.Bone("root", "", 0, 0).Bone("body", "root", 0, 0).Bone("head", "body", 0, 0.9).Bone("carrot", "body", 0.02, 0.5, -25);
+    s.Bone("root", "", 0, 0)
+        .Bone("body", "root", 0, 0)
+        .Bone("head", "body", 0, 0.9)
+        .Bone("carrot", "body", 0.02, 0.5, -25);
     s.Slot("body", "body", "body").Slot("head", "head", "happy").Slot("carrot", "carrot", "carrot");
     s.Attachment("body", "body", "Features/rabbit_body", 0.9, 1.0, 0, 0.5);
     s.Attachment("head", "happy", "Features/rabbit_head_happy", 0.9, 1.2, 0, 0.42);
@@ -234,10 +260,16 @@ Skeleton Rabbit() {
     Anim lose(1.2);  // sobbing, the carrots gone
     lose.Attach("head", {{0, "cry"}});
     lose.Attach("carrot", {{0, nullptr}});
-    lose.Translate("head", {{0, 0, 0, "in-out-sine"}, {0.3, 0, -0.05, "in-out-sine"}, {0.6, 0, 0, "in-out-sine"},
-                            {0.9, 0, -0.05, "in-out-sine"}, {1.2, 0, 0}});
-    lose.Scale("body", {{0, 1, 1, "in-out-sine"}, {0.3, 1.03, 0.96, "in-out-sine"}, {0.6, 1, 1, "in-out-sine"},
-                        {0.9, 1.03, 0.96, "in-out-sine"}, {1.2, 1, 1}});
+    lose.Translate("head", {{0, 0, 0, "in-out-sine"},
+                            {0.3, 0, -0.05, "in-out-sine"},
+                            {0.6, 0, 0, "in-out-sine"},
+                            {0.9, 0, -0.05, "in-out-sine"},
+                            {1.2, 0, 0}});
+    lose.Scale("body", {{0, 1, 1, "in-out-sine"},
+                        {0.3, 1.03, 0.96, "in-out-sine"},
+                        {0.6, 1, 1, "in-out-sine"},
+                        {0.9, 1.03, 0.96, "in-out-sine"},
+                        {1.2, 1, 1}});
     s.Animation(FeatureRabbitLose, lose);
     return s;
 }

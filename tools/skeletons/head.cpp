@@ -9,13 +9,20 @@ namespace {
 
 Anim Idle() {
     Anim a(3.2);
-    a.Translate("head", {{0, 0, 0, "in-out-sine"}, {0.8, 0, 0.03, "in-out-sine"}, {1.6, 0, 0, "in-out-sine"},
-                         {2.4, 0, 0.03, "in-out-sine"}, {3.2, 0, 0}});
+    a.Translate("head", {{0, 0, 0, "in-out-sine"},
+                         {0.8, 0, 0.03, "in-out-sine"},
+                         {1.6, 0, 0, "in-out-sine"},
+                         {2.4, 0, 0.03, "in-out-sine"},
+                         {3.2, 0, 0}});
     a.Rotate("neck", {{0, -2, "in-out-sine"}, {1.6, 2, "in-out-sine"}, {3.2, -2}});
     Eyes(a, {{0, "eye_open"}, {2.5, "eye_closed"}, {2.62, "eye_open"}});
     Pupils(a, {{0, "pupil"}, {2.5, nullptr}, {2.62, "pupil"}});
-    PupilsAt(a, {{0, 0, 0}, {1.1, 0, 0, "out-quad"}, {1.25, 0.045, 0.01}, {2.1, 0.045, 0.01, "out-quad"},
-                 {2.25, 0, 0}, {3.2, 0, 0}});
+    PupilsAt(a, {{0, 0, 0},
+                 {1.1, 0, 0, "out-quad"},
+                 {1.25, 0.045, 0.01},
+                 {2.1, 0.045, 0.01, "out-quad"},
+                 {2.25, 0, 0},
+                 {3.2, 0, 0}});
     return a;
 }
 
@@ -50,8 +57,15 @@ Anim StretchWarning() {
     a.Attach("sweat", {{0, "sweat"}});
     a.Translate("sweat", {{0, 0, 0, "in-quad"}, {1.2, 0, -0.22}});
     a.Color("sweat", {{0, "#ffffff00"}, {0.15, "#ffffffff"}, {0.9, "#ffffffff"}, {1.2, "#ffffff00"}});
-    a.Rotate("neck", {{0, -1.5}, {0.15, 1.5}, {0.3, -1.5}, {0.45, 1.5}, {0.6, -1.5}, {0.75, 1.5},
-                      {0.9, -1.5}, {1.05, 1.5}, {1.2, -1.5}});
+    a.Rotate("neck", {{0, -1.5},
+                      {0.15, 1.5},
+                      {0.3, -1.5},
+                      {0.45, 1.5},
+                      {0.6, -1.5},
+                      {0.75, 1.5},
+                      {0.9, -1.5},
+                      {1.05, 1.5},
+                      {1.2, -1.5}});
     a.Color("head_base", {{0, "#fff2eaff"}});
     return a;
 }
@@ -70,11 +84,28 @@ Anim StretchLimit() {
     a.Translate("sweat", {{0, 0, 0, "in-quad"}, {0.8, 0, -0.2}});
     a.Translate("sweat2", {{0, 0, -0.1, "in-quad"}, {0.4, 0, -0.25}, {0.41, 0, 0, "in-quad"}, {0.8, 0, -0.1}});
     a.Attach("fx_side", {{0, "fx_stress"}});
-    a.Scale("fx_side", {{0, 0.8, 0.8, "out-back"}, {0.2, 1.15, 1.15}, {0.4, 0.8, 0.8, "out-back"},
-                        {0.6, 1.15, 1.15}, {0.8, 0.8, 0.8}});
-    a.Rotate("neck", {{0, -3}, {0.05, 3}, {0.1, -3}, {0.15, 3}, {0.2, -3}, {0.25, 3}, {0.3, -3},
-                      {0.35, 3}, {0.4, -3}, {0.45, 3}, {0.5, -3}, {0.55, 3}, {0.6, -3}, {0.65, 3},
-                      {0.7, -3}, {0.75, 3}, {0.8, -3}});
+    a.Scale("fx_side", {{0, 0.8, 0.8, "out-back"},
+                        {0.2, 1.15, 1.15},
+                        {0.4, 0.8, 0.8, "out-back"},
+                        {0.6, 1.15, 1.15},
+                        {0.8, 0.8, 0.8}});
+    a.Rotate("neck", {{0, -3},
+                      {0.05, 3},
+                      {0.1, -3},
+                      {0.15, 3},
+                      {0.2, -3},
+                      {0.25, 3},
+                      {0.3, -3},
+                      {0.35, 3},
+                      {0.4, -3},
+                      {0.45, 3},
+                      {0.5, -3},
+                      {0.55, 3},
+                      {0.6, -3},
+                      {0.65, 3},
+                      {0.7, -3},
+                      {0.75, 3},
+                      {0.8, -3}});
     a.Scale("head", {{0, 1, 1, "in-out-sine"}, {0.4, 1.04, 0.96, "in-out-sine"}, {0.8, 1, 1}});
     return a;
 }
@@ -89,8 +120,8 @@ Anim Ouch() {
     a.Scale("mouth", {{0, 1.1, 1.2, "in-out-sine"}, {0.4, 1, 0.9, "in-out-sine"}, {0.8, 1.1, 1.2}});
     a.Translate("head", {{0, 0, 0.1, "out-quad"}, {0.15, 0, 0}});
     a.Scale("head", {{0, 0.92, 1.1, "out-back"}, {0.2, 1, 1}});
-    a.Rotate("neck", {{0, 5}, {0.08, -5}, {0.16, 4}, {0.24, -4}, {0.32, 2.5}, {0.4, -2.5}, {0.5, 1},
-                      {0.6, -1}, {0.8, 5}});
+    a.Rotate("neck",
+             {{0, 5}, {0.08, -5}, {0.16, 4}, {0.24, -4}, {0.32, 2.5}, {0.4, -2.5}, {0.5, 1}, {0.6, -1}, {0.8, 5}});
     a.Attach("tear_l", {{0, "tear"}}).Attach("tear_r", {{0, "tear"}});
     a.Translate("tear_l", {{0, 0, 0, "out-quad"}, {0.5, -0.28, 0.12}});
     a.Translate("tear_r", {{0, 0, 0, "out-quad"}, {0.5, 0.28, 0.12}});
@@ -115,8 +146,17 @@ Anim Shock() {
     a.Attach("sweat", {{0, "sweat"}}).Attach("sweat2", {{0, "sweat"}});
     a.Translate("sweat", {{0, 0, 0, "in-quad"}, {1.0, 0, -0.2}});
     a.Translate("sweat2", {{0, 0, 0.05, "in-quad"}, {1.0, 0, -0.15}});
-    a.Rotate("neck", {{0, -1.5}, {0.1, 1.5}, {0.2, -1.5}, {0.3, 1.5}, {0.4, -1.5}, {0.5, 1.5},
-                      {0.6, -1.5}, {0.7, 1.5}, {0.8, -1.5}, {0.9, 1.5}, {1.0, -1.5}});
+    a.Rotate("neck", {{0, -1.5},
+                      {0.1, 1.5},
+                      {0.2, -1.5},
+                      {0.3, 1.5},
+                      {0.4, -1.5},
+                      {0.5, 1.5},
+                      {0.6, -1.5},
+                      {0.7, 1.5},
+                      {0.8, -1.5},
+                      {0.9, 1.5},
+                      {1.0, -1.5}});
     return a;
 }
 
@@ -130,15 +170,24 @@ Anim FallScream() {
     a.Attach("mouth", {{0, "mouth_scream"}});
     a.Scale("mouth", {{0, 1, 1, "out-back"}, {0.3, 1.15, 1.35}, {0.7, 1.1, 1.25}, {1.2, 1.15, 1.35}});
     a.Scale("head", {{0, 1, 1, "out-quad"}, {0.2, 0.94, 1.08}});
-    a.Rotate("neck", {{0, 0, "in-out-sine"}, {0.3, 4, "in-out-sine"}, {0.6, -4, "in-out-sine"},
-                      {0.9, 3, "in-out-sine"}, {1.2, 0}});
+    a.Rotate(
+        "neck",
+        {{0, 0, "in-out-sine"}, {0.3, 4, "in-out-sine"}, {0.6, -4, "in-out-sine"}, {0.9, 3, "in-out-sine"}, {1.2, 0}});
     a.Attach("tear_l", {{0, "tear"}}).Attach("tear_r", {{0, "tear"}});
     a.Translate("tear_l", {{0, 0, 0, "out-quad"}, {0.6, -0.3, 0.55}, {0.61, 0, 0, "out-quad"}, {1.2, -0.25, 0.5}});
     a.Translate("tear_r", {{0, 0, 0, "out-quad"}, {0.6, 0.3, 0.5}, {0.61, 0, 0, "out-quad"}, {1.2, 0.28, 0.55}});
-    a.Color("tear_l", {{0, "#ffffffff"}, {0.45, "#ffffffff"}, {0.6, "#ffffff00"}, {0.61, "#ffffffff"},
-                       {1.05, "#ffffffff"}, {1.2, "#ffffff00"}});
-    a.Color("tear_r", {{0, "#ffffffff"}, {0.45, "#ffffffff"}, {0.6, "#ffffff00"}, {0.61, "#ffffffff"},
-                       {1.05, "#ffffffff"}, {1.2, "#ffffff00"}});
+    a.Color("tear_l", {{0, "#ffffffff"},
+                       {0.45, "#ffffffff"},
+                       {0.6, "#ffffff00"},
+                       {0.61, "#ffffffff"},
+                       {1.05, "#ffffffff"},
+                       {1.2, "#ffffff00"}});
+    a.Color("tear_r", {{0, "#ffffffff"},
+                       {0.45, "#ffffffff"},
+                       {0.6, "#ffffff00"},
+                       {0.61, "#ffffffff"},
+                       {1.05, "#ffffffff"},
+                       {1.2, "#ffffff00"}});
     return a;
 }
 
@@ -152,11 +201,17 @@ Anim FallDizzy() {
     a.Translate("brow_l", {{0, 0, 0.06}}).Translate("brow_r", {{0, 0, -0.01}});
     a.Attach("mouth", {{0, "mouth_wavy"}});
     a.Attach("fx_top", {{0, "fx_stars"}});
-    a.Translate("fx_top", {{0, -0.08, 0, "in-out-sine"}, {0.4, 0.08, -0.03, "in-out-sine"},
-                           {0.8, -0.08, 0, "in-out-sine"}, {1.2, 0.08, -0.03, "in-out-sine"}, {1.6, -0.08, 0}});
+    a.Translate("fx_top", {{0, -0.08, 0, "in-out-sine"},
+                           {0.4, 0.08, -0.03, "in-out-sine"},
+                           {0.8, -0.08, 0, "in-out-sine"},
+                           {1.2, 0.08, -0.03, "in-out-sine"},
+                           {1.6, -0.08, 0}});
     a.Scale("fx_top", {{0, 0.4, 0.4, "out-back"}, {0.3, 1, 1}});
-    a.Rotate("neck", {{0, 0, "in-out-sine"}, {0.4, 10, "in-out-sine"}, {0.8, -10, "in-out-sine"},
-                      {1.2, 8, "in-out-sine"}, {1.6, -6}});
+    a.Rotate("neck", {{0, 0, "in-out-sine"},
+                      {0.4, 10, "in-out-sine"},
+                      {0.8, -10, "in-out-sine"},
+                      {1.2, 8, "in-out-sine"},
+                      {1.6, -6}});
     return a;
 }
 
@@ -167,14 +222,24 @@ Anim FallCry() {
     Pupils(a, {{0, nullptr}});
     Brows(a, 20, 0.05);
     a.Attach("mouth", {{0, "mouth_scream"}});
-    a.Scale("mouth", {{0, 0.9, 0.7, "in-out-sine"}, {0.35, 1.1, 1.05, "in-out-sine"}, {0.7, 0.9, 0.75, "in-out-sine"},
-                      {1.05, 1.1, 1.05, "in-out-sine"}, {1.4, 1.0, 0.9}});
+    a.Scale("mouth", {{0, 0.9, 0.7, "in-out-sine"},
+                      {0.35, 1.1, 1.05, "in-out-sine"},
+                      {0.7, 0.9, 0.75, "in-out-sine"},
+                      {1.05, 1.1, 1.05, "in-out-sine"},
+                      {1.4, 1.0, 0.9}});
     a.Attach("tear_l", {{0, "tear_stream"}}).Attach("tear_r", {{0, "tear_stream"}});
     a.Translate("tear_l", {{0, 0, 0.1}}).Translate("tear_r", {{0, 0, 0.1}});
     a.Scale("tear_l", {{0, 1, 0.1, "out-quad"}, {0.4, 1, 1}, {0.7, 1.1, 1.1, "in-out-sine"}, {1.4, 1, 1}});
     a.Scale("tear_r", {{0, 1, 0.1, "out-quad"}, {0.4, 1, 1}, {0.7, 1.1, 1.1, "in-out-sine"}, {1.4, 1, 1}});
-    a.Translate("head", {{0, 0, 0}, {0.18, 0, 0.03}, {0.35, 0, 0}, {0.53, 0, 0.03}, {0.7, 0, 0},
-                         {0.88, 0, 0.03}, {1.05, 0, 0}, {1.23, 0, 0.03}, {1.4, 0, 0}});
+    a.Translate("head", {{0, 0, 0},
+                         {0.18, 0, 0.03},
+                         {0.35, 0, 0},
+                         {0.53, 0, 0.03},
+                         {0.7, 0, 0},
+                         {0.88, 0, 0.03},
+                         {1.05, 0, 0},
+                         {1.23, 0, 0.03},
+                         {1.4, 0, 0}});
     Blush(a);
     return a;
 }
@@ -203,10 +268,17 @@ Anim WinBounce() {
     Brows(a, 4, 0.07);
     a.Attach("mouth", {{0, "mouth_grin"}});
     Blush(a);
-    a.Translate("head", {{0, 0, 0, "out-quad"}, {0.2, 0, 0.15, "in-quad"}, {0.4, 0, 0, "out-quad"},
-                         {0.55, 0, 0.07, "in-quad"}, {0.7, 0, 0}});
-    a.Scale("head", {{0, 1.06, 0.94}, {0.1, 0.96, 1.05}, {0.4, 1.07, 0.93, "out-back"}, {0.55, 1, 1},
-                     {0.7, 1.03, 0.97, "out-back"}, {0.85, 1, 1}});
+    a.Translate("head", {{0, 0, 0, "out-quad"},
+                         {0.2, 0, 0.15, "in-quad"},
+                         {0.4, 0, 0, "out-quad"},
+                         {0.55, 0, 0.07, "in-quad"},
+                         {0.7, 0, 0}});
+    a.Scale("head", {{0, 1.06, 0.94},
+                     {0.1, 0.96, 1.05},
+                     {0.4, 1.07, 0.93, "out-back"},
+                     {0.55, 1, 1},
+                     {0.7, 1.03, 0.97, "out-back"},
+                     {0.85, 1, 1}});
     return a;
 }
 
@@ -220,8 +292,9 @@ Anim WinWink() {
     a.Attach("mouth", {{0, "mouth_laugh"}});
     a.Scale("mouth", {{0, 1, 1}, {0.15, 1.05, 0.85}, {0.3, 1, 1}, {0.45, 1.05, 0.85}, {0.6, 1, 1}});
     Blush(a);
-    a.Rotate("neck", {{0, 0, "out-quad"}, {0.25, 10, "in-out-sine"}, {0.55, -6, "in-out-sine"},
-                      {0.8, 4, "in-out-sine"}, {1.0, 0}});
+    a.Rotate(
+        "neck",
+        {{0, 0, "out-quad"}, {0.25, 10, "in-out-sine"}, {0.55, -6, "in-out-sine"}, {0.8, 4, "in-out-sine"}, {1.0, 0}});
     a.Attach("fx_top", {{0, nullptr}, {0.1, "fx_sparkle"}});
     a.Scale("fx_top", {{0, 0, 0}, {0.1, 0.2, 0.2, "out-back"}, {0.35, 1, 1}});
     return a;
@@ -232,16 +305,24 @@ Anim WinStars() {
     Anim a(1.0);
     Eyes(a, {{0, "eye_wide"}});
     Pupils(a, {{0, "pupil_star"}});
-    a.Scale("pupil_l", {{0, 1, 1, "out-back"}, {0.2, 1.45, 1.45, "in-out-sine"}, {0.5, 1.2, 1.2, "in-out-sine"},
-                        {0.75, 1.45, 1.45, "in-out-sine"}, {1.0, 1.3, 1.3}});
-    a.Scale("pupil_r", {{0, 1, 1, "out-back"}, {0.2, 1.45, 1.45, "in-out-sine"}, {0.5, 1.2, 1.2, "in-out-sine"},
-                        {0.75, 1.45, 1.45, "in-out-sine"}, {1.0, 1.3, 1.3}});
+    a.Scale("pupil_l", {{0, 1, 1, "out-back"},
+                        {0.2, 1.45, 1.45, "in-out-sine"},
+                        {0.5, 1.2, 1.2, "in-out-sine"},
+                        {0.75, 1.45, 1.45, "in-out-sine"},
+                        {1.0, 1.3, 1.3}});
+    a.Scale("pupil_r", {{0, 1, 1, "out-back"},
+                        {0.2, 1.45, 1.45, "in-out-sine"},
+                        {0.5, 1.2, 1.2, "in-out-sine"},
+                        {0.75, 1.45, 1.45, "in-out-sine"},
+                        {1.0, 1.3, 1.3}});
     Brows(a, 6, 0.1);
     a.Attach("mouth", {{0, "mouth_grin"}});
     a.Scale("mouth", {{0, 1, 1, "out-back"}, {0.25, 1.15, 1.15}});
     a.Scale("head", {{0, 1, 1, "out-back"}, {0.15, 1.1, 1.1, "in-out-quad"}, {0.45, 1, 1}});
     a.Attach("fx_top", {{0, "fx_sparkle"}});
-    a.Scale("fx_top", {{0, 0.3, 0.3, "out-back"}, {0.3, 1.05, 1.05, "in-out-sine"}, {0.65, 0.95, 0.95, "in-out-sine"},
+    a.Scale("fx_top", {{0, 0.3, 0.3, "out-back"},
+                       {0.3, 1.05, 1.05, "in-out-sine"},
+                       {0.65, 0.95, 0.95, "in-out-sine"},
                        {1.0, 1.05, 1.05}});
     Blush(a);
     return a;

@@ -15,9 +15,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const skelgen::Skeleton all[] = {skelgen::Head(),          skelgen::Pose(),
-                                     skelgen::NodeHighlight(), skelgen::HandHighlight(),
-                                     skelgen::Impact(),        skelgen::HintHand()};
+    const skelgen::Skeleton all[] = {skelgen::Head(),          skelgen::Pose(),   skelgen::NodeHighlight(),
+                                     skelgen::HandHighlight(), skelgen::Impact(), skelgen::HintHand()};
     const char* files[] = {"head", "pose", "node_highlight", "hand_highlight", "impact", "hint_hand"};
     auto write = [&dir](const std::string& file, const skelgen::Skeleton& skeleton) {
         std::string path = dir + "/" + file + ".json";

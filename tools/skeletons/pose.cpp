@@ -64,8 +64,7 @@ void Rig(Skeleton& s) {
 
 // The full slot order with both hands moved in front of the face.
 std::vector<std::string> HandsOverFace() {
-    std::vector<std::string> order = {"leg_l", "leg_r", "shorts", "shirt", "arm_l", "fore_l",
-                                      "arm_r", "fore_r"};
+    std::vector<std::string> order = {"leg_l", "leg_r", "shorts", "shirt", "arm_l", "fore_l", "arm_r", "fore_r"};
     for (const auto& f : FaceSlots()) order.push_back(f);
     order.push_back("hand_l");
     order.push_back("hand_r");
@@ -89,16 +88,31 @@ void Hands(Anim& a, const char* left, const char* right) {
 Anim Cheer() {
     Anim a(0.8);
     a.Translate("ground", {{0, 0, 0, "out-quad"}, {0.2, 0, 0.35, "in-quad"}, {0.4, 0, 0}, {0.8, 0, 0}});
-    a.Scale("ground", {{0, 1.08, 0.92, "out-quad"}, {0.1, 0.95, 1.06}, {0.4, 1.08, 0.92, "out-back"},
-                       {0.55, 1, 1}, {0.8, 1.08, 0.92}});
-    a.Rotate("arm_l", {{0, -150, "in-out-sine"}, {0.2, -165, "in-out-sine"}, {0.4, -150, "in-out-sine"},
-                       {0.6, -158, "in-out-sine"}, {0.8, -150}});
-    a.Rotate("fore_l", {{0, -10, "in-out-sine"}, {0.2, 10, "in-out-sine"}, {0.4, -10, "in-out-sine"},
-                        {0.6, 5, "in-out-sine"}, {0.8, -10}});
-    a.Rotate("arm_r", {{0, 150, "in-out-sine"}, {0.2, 165, "in-out-sine"}, {0.4, 150, "in-out-sine"},
-                       {0.6, 158, "in-out-sine"}, {0.8, 150}});
-    a.Rotate("fore_r", {{0, 10, "in-out-sine"}, {0.2, -10, "in-out-sine"}, {0.4, 10, "in-out-sine"},
-                        {0.6, -5, "in-out-sine"}, {0.8, 10}});
+    a.Scale("ground", {{0, 1.08, 0.92, "out-quad"},
+                       {0.1, 0.95, 1.06},
+                       {0.4, 1.08, 0.92, "out-back"},
+                       {0.55, 1, 1},
+                       {0.8, 1.08, 0.92}});
+    a.Rotate("arm_l", {{0, -150, "in-out-sine"},
+                       {0.2, -165, "in-out-sine"},
+                       {0.4, -150, "in-out-sine"},
+                       {0.6, -158, "in-out-sine"},
+                       {0.8, -150}});
+    a.Rotate("fore_l", {{0, -10, "in-out-sine"},
+                        {0.2, 10, "in-out-sine"},
+                        {0.4, -10, "in-out-sine"},
+                        {0.6, 5, "in-out-sine"},
+                        {0.8, -10}});
+    a.Rotate("arm_r", {{0, 150, "in-out-sine"},
+                       {0.2, 165, "in-out-sine"},
+                       {0.4, 150, "in-out-sine"},
+                       {0.6, 158, "in-out-sine"},
+                       {0.8, 150}});
+    a.Rotate("fore_r", {{0, 10, "in-out-sine"},
+                        {0.2, -10, "in-out-sine"},
+                        {0.4, 10, "in-out-sine"},
+                        {0.6, -5, "in-out-sine"},
+                        {0.8, 10}});
     a.Rotate("leg_l", {{0, -8}, {0.2, -20}, {0.4, -8}, {0.8, -8}});
     a.Rotate("leg_r", {{0, 8}, {0.2, 20}, {0.4, 8}, {0.8, 8}});
     Hands(a, kOpen, kOpen);
@@ -114,17 +128,33 @@ Anim Dance() {
     Anim a(1.2);
     a.Rotate("body", {{0, 8, "in-out-sine"}, {0.6, -8, "in-out-sine"}, {1.2, 8}});
     a.Translate("body", {{0, -0.1, 0, "in-out-sine"}, {0.6, 0.1, 0, "in-out-sine"}, {1.2, -0.1, 0}});
-    a.Translate("ground", {{0, 0, 0, "out-quad"}, {0.15, 0, 0.1, "in-quad"}, {0.3, 0, 0, "out-quad"},
-                           {0.45, 0, 0.1, "in-quad"}, {0.6, 0, 0, "out-quad"}, {0.75, 0, 0.1, "in-quad"},
-                           {0.9, 0, 0, "out-quad"}, {1.05, 0, 0.1, "in-quad"}, {1.2, 0, 0}});
-    a.Rotate("arm_l", {{0, -155, "in-out-quad"}, {0.3, -155, "in-out-quad"}, {0.6, -30, "in-out-quad"},
-                       {0.9, -30, "in-out-quad"}, {1.2, -155}});
-    a.Rotate("fore_l", {{0, 0, "in-out-quad"}, {0.3, 0, "in-out-quad"}, {0.6, 80, "in-out-quad"},
-                        {0.9, 80, "in-out-quad"}, {1.2, 0}});
-    a.Rotate("arm_r", {{0, 30, "in-out-quad"}, {0.3, 30, "in-out-quad"}, {0.6, 155, "in-out-quad"},
-                       {0.9, 155, "in-out-quad"}, {1.2, 30}});
-    a.Rotate("fore_r", {{0, -80, "in-out-quad"}, {0.3, -80, "in-out-quad"}, {0.6, 0, "in-out-quad"},
-                        {0.9, 0, "in-out-quad"}, {1.2, -80}});
+    a.Translate("ground", {{0, 0, 0, "out-quad"},
+                           {0.15, 0, 0.1, "in-quad"},
+                           {0.3, 0, 0, "out-quad"},
+                           {0.45, 0, 0.1, "in-quad"},
+                           {0.6, 0, 0, "out-quad"},
+                           {0.75, 0, 0.1, "in-quad"},
+                           {0.9, 0, 0, "out-quad"},
+                           {1.05, 0, 0.1, "in-quad"},
+                           {1.2, 0, 0}});
+    a.Rotate("arm_l", {{0, -155, "in-out-quad"},
+                       {0.3, -155, "in-out-quad"},
+                       {0.6, -30, "in-out-quad"},
+                       {0.9, -30, "in-out-quad"},
+                       {1.2, -155}});
+    a.Rotate(
+        "fore_l",
+        {{0, 0, "in-out-quad"}, {0.3, 0, "in-out-quad"}, {0.6, 80, "in-out-quad"}, {0.9, 80, "in-out-quad"}, {1.2, 0}});
+    a.Rotate("arm_r", {{0, 30, "in-out-quad"},
+                       {0.3, 30, "in-out-quad"},
+                       {0.6, 155, "in-out-quad"},
+                       {0.9, 155, "in-out-quad"},
+                       {1.2, 30}});
+    a.Rotate("fore_r", {{0, -80, "in-out-quad"},
+                        {0.3, -80, "in-out-quad"},
+                        {0.6, 0, "in-out-quad"},
+                        {0.9, 0, "in-out-quad"},
+                        {1.2, -80}});
     a.Rotate("leg_l", {{0, -5}, {0.3, -18}, {0.6, -5}, {1.2, -5}});
     a.Rotate("leg_r", {{0, 5}, {0.6, 5}, {0.9, 18}, {1.2, 5}});
     a.Rotate("neck", {{0, -6, "in-out-sine"}, {0.6, 6, "in-out-sine"}, {1.2, -6}});
@@ -139,10 +169,16 @@ Anim Dance() {
 Anim Wave() {
     Anim a(1.0);
     a.Rotate("arm_r", {{0, 140}});
-    a.Rotate("fore_r", {{0, 20, "in-out-sine"}, {0.25, -25, "in-out-sine"}, {0.5, 20, "in-out-sine"},
-                        {0.75, -25, "in-out-sine"}, {1.0, 20}});
-    a.Rotate("hand_r", {{0, 8, "in-out-sine"}, {0.25, -8, "in-out-sine"}, {0.5, 8, "in-out-sine"},
-                        {0.75, -8, "in-out-sine"}, {1.0, 8}});
+    a.Rotate("fore_r", {{0, 20, "in-out-sine"},
+                        {0.25, -25, "in-out-sine"},
+                        {0.5, 20, "in-out-sine"},
+                        {0.75, -25, "in-out-sine"},
+                        {1.0, 20}});
+    a.Rotate("hand_r", {{0, 8, "in-out-sine"},
+                        {0.25, -8, "in-out-sine"},
+                        {0.5, 8, "in-out-sine"},
+                        {0.75, -8, "in-out-sine"},
+                        {1.0, 8}});
     a.Rotate("arm_l", {{0, -40}});
     a.Rotate("fore_l", {{0, 100}});
     a.Rotate("body", {{0, -4, "in-out-sine"}, {0.5, -6, "in-out-sine"}, {1.0, -4}});
@@ -161,8 +197,12 @@ Anim Wave() {
 Anim StarJump() {
     Anim a(1.0);
     a.Translate("ground", {{0, 0, 0, "out-quad"}, {0.35, 0, 1.0, "in-quad"}, {0.7, 0, 0}, {1.0, 0, 0}});
-    a.Scale("ground", {{0, 1.12, 0.86, "out-quad"}, {0.12, 0.92, 1.1}, {0.35, 1, 1}, {0.7, 1.14, 0.84, "out-back"},
-                       {0.85, 1, 1, "in-quad"}, {1.0, 1.12, 0.86}});
+    a.Scale("ground", {{0, 1.12, 0.86, "out-quad"},
+                       {0.12, 0.92, 1.1},
+                       {0.35, 1, 1},
+                       {0.7, 1.14, 0.84, "out-back"},
+                       {0.85, 1, 1, "in-quad"},
+                       {1.0, 1.12, 0.86}});
     a.Rotate("arm_l", {{0, -30, "out-quad"}, {0.35, -135, "in-quad"}, {0.7, -30}, {1.0, -30}});
     a.Rotate("arm_r", {{0, 30, "out-quad"}, {0.35, 135, "in-quad"}, {0.7, 30}, {1.0, 30}});
     a.Rotate("leg_l", {{0, -4, "out-quad"}, {0.35, -30, "in-quad"}, {0.7, -4}, {1.0, -4}});
@@ -179,10 +219,11 @@ Anim StarJump() {
 
 Anim FistPump() {
     Anim a(0.8);
-    a.Rotate("arm_r", {{0, 120, "out-back"}, {0.15, 168, "in-quad"}, {0.4, 120, "out-back"}, {0.55, 168, "in-quad"},
-                       {0.8, 120}});
-    a.Rotate("fore_r", {{0, 40, "out-back"}, {0.15, -5, "in-quad"}, {0.4, 40, "out-back"}, {0.55, -5, "in-quad"},
-                        {0.8, 40}});
+    a.Rotate(
+        "arm_r",
+        {{0, 120, "out-back"}, {0.15, 168, "in-quad"}, {0.4, 120, "out-back"}, {0.55, 168, "in-quad"}, {0.8, 120}});
+    a.Rotate("fore_r",
+             {{0, 40, "out-back"}, {0.15, -5, "in-quad"}, {0.4, 40, "out-back"}, {0.55, -5, "in-quad"}, {0.8, 40}});
     a.Rotate("arm_l", {{0, -20}});
     a.Rotate("fore_l", {{0, 60}, {0.15, 80}, {0.4, 60}, {0.55, 80}, {0.8, 60}});
     a.Rotate("chest", {{0, -3}, {0.15, -7}, {0.4, -3}, {0.55, -7}, {0.8, -3}});
@@ -218,9 +259,13 @@ Anim Clap() {
     Anim a(0.6);
     // Hands meet in front of the chest and part again, twice a loop.
     a.Rotate("arm_l", {{0, -35}}).Rotate("arm_r", {{0, 35}});
-    a.Rotate("fore_l", {{0, 165, "in-quad"}, {0.12, 148, "out-quad"}, {0.3, 165, "in-quad"}, {0.42, 148, "out-quad"},
-                        {0.6, 165}});
-    a.Rotate("fore_r", {{0, -165, "in-quad"}, {0.12, -148, "out-quad"}, {0.3, -165, "in-quad"}, {0.42, -148, "out-quad"},
+    a.Rotate(
+        "fore_l",
+        {{0, 165, "in-quad"}, {0.12, 148, "out-quad"}, {0.3, 165, "in-quad"}, {0.42, 148, "out-quad"}, {0.6, 165}});
+    a.Rotate("fore_r", {{0, -165, "in-quad"},
+                        {0.12, -148, "out-quad"},
+                        {0.3, -165, "in-quad"},
+                        {0.42, -148, "out-quad"},
                         {0.6, -165}});
     a.Translate("ground", {{0, 0, 0}, {0.12, 0, 0.05}, {0.3, 0, 0}, {0.42, 0, 0.05}, {0.6, 0, 0}});
     a.Rotate("neck", {{0, -4}, {0.3, 4}, {0.6, -4}});
@@ -261,10 +306,16 @@ Anim Cry() {
     a.Translate("ground", {{0, 0, -0.72}});
     a.Rotate("leg_l", {{0, -70}}).Rotate("leg_r", {{0, 70}});
     a.Rotate("arm_l", {{0, -120}}).Rotate("arm_r", {{0, 120}});
-    a.Rotate("fore_l", {{0, -104, "in-out-sine"}, {0.2, -114, "in-out-sine"}, {0.4, -104, "in-out-sine"},
-                        {0.6, -114, "in-out-sine"}, {0.8, -104}});
-    a.Rotate("fore_r", {{0, 114, "in-out-sine"}, {0.2, 104, "in-out-sine"}, {0.4, 114, "in-out-sine"},
-                        {0.6, 104, "in-out-sine"}, {0.8, 114}});
+    a.Rotate("fore_l", {{0, -104, "in-out-sine"},
+                        {0.2, -114, "in-out-sine"},
+                        {0.4, -104, "in-out-sine"},
+                        {0.6, -114, "in-out-sine"},
+                        {0.8, -104}});
+    a.Rotate("fore_r", {{0, 114, "in-out-sine"},
+                        {0.2, 104, "in-out-sine"},
+                        {0.4, 114, "in-out-sine"},
+                        {0.6, 104, "in-out-sine"},
+                        {0.8, 114}});
     a.Translate("chest", {{0, 0, 0}, {0.2, 0, 0.04}, {0.4, 0, 0}, {0.6, 0, 0.04}, {0.8, 0, 0}});
     Hands(a, kFist, kFist);
     HandsOnTop(a);
@@ -283,8 +334,11 @@ Anim Dizzy() {
     Anim a(1.6);
     a.Rotate("ground", {{0, 8, "in-out-sine"}, {0.8, -8, "in-out-sine"}, {1.6, 8}});
     a.Rotate("chest", {{0, -6, "in-out-sine"}, {0.8, 6, "in-out-sine"}, {1.6, -6}});
-    a.Rotate("neck", {{0, 10, "in-out-sine"}, {0.4, -8, "in-out-sine"}, {0.8, 10, "in-out-sine"},
-                      {1.2, -8, "in-out-sine"}, {1.6, 10}});
+    a.Rotate("neck", {{0, 10, "in-out-sine"},
+                      {0.4, -8, "in-out-sine"},
+                      {0.8, 10, "in-out-sine"},
+                      {1.2, -8, "in-out-sine"},
+                      {1.6, 10}});
     a.Rotate("arm_l", {{0, -20, "in-out-sine"}, {0.8, 10, "in-out-sine"}, {1.6, -20}});
     a.Rotate("fore_l", {{0, 20, "in-out-sine"}, {0.8, -10, "in-out-sine"}, {1.6, 20}});
     a.Rotate("arm_r", {{0, -10, "in-out-sine"}, {0.8, 20, "in-out-sine"}, {1.6, -10}});
@@ -298,8 +352,11 @@ Anim Dizzy() {
     a.Attach("mouth", {{0, "mouth_wavy"}});
     a.Rotate("brow_l", {{0, 12}}).Rotate("brow_r", {{0, 8}});
     a.Attach("fx_top", {{0, "fx_stars"}});
-    a.Translate("fx_top", {{0, -0.08, 0, "in-out-sine"}, {0.4, 0.08, -0.03, "in-out-sine"},
-                           {0.8, -0.08, 0, "in-out-sine"}, {1.2, 0.08, -0.03, "in-out-sine"}, {1.6, -0.08, 0}});
+    a.Translate("fx_top", {{0, -0.08, 0, "in-out-sine"},
+                           {0.4, 0.08, -0.03, "in-out-sine"},
+                           {0.8, -0.08, 0, "in-out-sine"},
+                           {1.2, 0.08, -0.03, "in-out-sine"},
+                           {1.6, -0.08, 0}});
     return a;
 }
 
@@ -359,8 +416,15 @@ Anim Sulk() {
 
 Anim Scared() {
     Anim a(0.4);
-    a.Translate("ground", {{0, -0.03, 0}, {0.05, 0.03, 0}, {0.1, -0.03, 0}, {0.15, 0.03, 0}, {0.2, -0.03, 0},
-                           {0.25, 0.03, 0}, {0.3, -0.03, 0}, {0.35, 0.03, 0}, {0.4, -0.03, 0}});
+    a.Translate("ground", {{0, -0.03, 0},
+                           {0.05, 0.03, 0},
+                           {0.1, -0.03, 0},
+                           {0.15, 0.03, 0},
+                           {0.2, -0.03, 0},
+                           {0.25, 0.03, 0},
+                           {0.3, -0.03, 0},
+                           {0.35, 0.03, 0},
+                           {0.4, -0.03, 0}});
     a.Rotate("arm_l", {{0, -45}}).Rotate("arm_r", {{0, 45}});
     a.Rotate("fore_l", {{0, -125}, {0.1, -120}, {0.2, -125}, {0.3, -120}, {0.4, -125}});
     a.Rotate("fore_r", {{0, 125}, {0.1, 120}, {0.2, 125}, {0.3, 120}, {0.4, 125}});
@@ -386,8 +450,11 @@ Anim Facepalm() {
     a.Rotate("fore_l", {{0, 15}});
     a.Rotate("neck", {{0, -8, "in-out-sine"}, {0.8, -12, "in-out-sine"}, {1.6, -8}});
     a.Translate("head", {{0, 0, -0.04}});
-    a.Translate("face", {{0, -0.04, 0, "in-out-sine"}, {0.4, 0.04, 0, "in-out-sine"}, {0.8, -0.04, 0, "in-out-sine"},
-                         {1.2, 0.04, 0, "in-out-sine"}, {1.6, -0.04, 0}});
+    a.Translate("face", {{0, -0.04, 0, "in-out-sine"},
+                         {0.4, 0.04, 0, "in-out-sine"},
+                         {0.8, -0.04, 0, "in-out-sine"},
+                         {1.2, 0.04, 0, "in-out-sine"},
+                         {1.6, -0.04, 0}});
     a.Rotate("leg_l", {{0, -4}}).Rotate("leg_r", {{0, 4}});
     Hands(a, kFist, kOpen);
     HandsOnTop(a);
@@ -427,7 +494,8 @@ Anim Surrender() {
     a.Rotate("fore_l", {{0, 4}, {0.1, -4}, {0.2, 4}, {0.3, -4}, {0.4, 4}, {0.5, -4}, {0.6, 4}, {0.7, -4}, {0.8, 4}});
     a.Rotate("fore_r", {{0, -4}, {0.1, 4}, {0.2, -4}, {0.3, 4}, {0.4, -4}, {0.5, 4}, {0.6, -4}, {0.7, 4}, {0.8, -4}});
     a.Rotate("leg_l", {{0, 6}, {0.1, 3}, {0.2, 6}, {0.3, 3}, {0.4, 6}, {0.5, 3}, {0.6, 6}, {0.7, 3}, {0.8, 6}});
-    a.Rotate("leg_r", {{0, -6}, {0.1, -3}, {0.2, -6}, {0.3, -3}, {0.4, -6}, {0.5, -3}, {0.6, -6}, {0.7, -3}, {0.8, -6}});
+    a.Rotate("leg_r",
+             {{0, -6}, {0.1, -3}, {0.2, -6}, {0.3, -3}, {0.4, -6}, {0.5, -3}, {0.6, -6}, {0.7, -3}, {0.8, -6}});
     a.Translate("chest", {{0, 0, 0, "in-out-sine"}, {0.4, 0, -0.03, "in-out-sine"}, {0.8, 0, 0}});
     Hands(a, kOpen, kOpen);
     Eyes(a, {{0, "eye_wide"}});
@@ -442,17 +510,17 @@ Anim Surrender() {
 }  // namespace
 
 const std::vector<NamedPose>& WinPoses() {
-    static const std::vector<NamedPose> poses = {
-        {"pose-win-cheer", Cheer},     {"pose-win-dance", Dance}, {"pose-win-wave", Wave},
-        {"pose-win-starjump", StarJump}, {"pose-win-fistpump", FistPump}, {"pose-win-twirl", Twirl},
-        {"pose-win-clap", Clap},       {"pose-win-flex", Flex}};
+    static const std::vector<NamedPose> poses = {{"pose-win-cheer", Cheer},       {"pose-win-dance", Dance},
+                                                 {"pose-win-wave", Wave},         {"pose-win-starjump", StarJump},
+                                                 {"pose-win-fistpump", FistPump}, {"pose-win-twirl", Twirl},
+                                                 {"pose-win-clap", Clap},         {"pose-win-flex", Flex}};
     return poses;
 }
 
 const std::vector<NamedPose>& LosePoses() {
     static const std::vector<NamedPose> poses = {
-        {"pose-lose-surrender", Surrender}, {"pose-lose-cry", Cry},       {"pose-lose-dizzy", Dizzy},
-        {"pose-lose-flattened", Flattened}, {"pose-lose-faint", Faint},   {"pose-lose-sulk", Sulk},
+        {"pose-lose-surrender", Surrender}, {"pose-lose-cry", Cry},           {"pose-lose-dizzy", Dizzy},
+        {"pose-lose-flattened", Flattened}, {"pose-lose-faint", Faint},       {"pose-lose-sulk", Sulk},
         {"pose-lose-scared", Scared},       {"pose-lose-facepalm", Facepalm}, {"pose-lose-tantrum", Tantrum}};
     return poses;
 }

@@ -13,10 +13,10 @@ namespace {
 // A grown-up: torso and legs, a head with a face slot, two arms; `prop` (an
 // image, or empty) is held in the right hand.
 struct Person {
-    const char* name;    // skeleton name and picture folder under Traps/
-    const char* prop;    // in the right hand, or nullptr
+    const char* name;  // skeleton name and picture folder under Traps/
+    const char* prop;  // in the right hand, or nullptr
     double propW, propH;
-    const char* extra;   // a small part on the chest (badge, tie), or nullptr
+    const char* extra;  // a small part on the chest (badge, tie), or nullptr
     double extraW, extraH;
 };
 
@@ -65,7 +65,11 @@ Skeleton PersonSkeleton(const Person& p) {
     grab.Rotate("arm_r", {{0, 140, "in-out-quad"}, {0.3, 165, "in-out-quad"}, {0.6, 140}});
     grab.Rotate("arm_l", {{0, -120, "in-out-quad"}, {0.3, -150, "in-out-quad"}, {0.6, -120}});
     grab.Rotate("prop", {{0, -20, "in-out-quad"}, {0.3, 25, "in-out-quad"}, {0.6, -20}});
-    grab.Rotate("head", {{0, -8, "in-out-quad"}, {0.15, 8, "in-out-quad"}, {0.3, -8, "in-out-quad"}, {0.45, 8, "in-out-quad"}, {0.6, -8}});
+    grab.Rotate("head", {{0, -8, "in-out-quad"},
+                         {0.15, 8, "in-out-quad"},
+                         {0.3, -8, "in-out-quad"},
+                         {0.45, 8, "in-out-quad"},
+                         {0.6, -8}});
     grab.Translate("body", {{0, 0, 0, "out-quad"}, {0.15, 0, 0.12, "in-quad"}, {0.3, 0, 0}, {0.6, 0, 0}});
     grab.Attach("face", {{0, "angry"}});
     grab.Attach("fx", {{0, "exclaim"}});
@@ -119,8 +123,16 @@ Skeleton TrapSpiderSkeleton() {
     wait.Translate("body", {{0, 0, 0}});
     for (int i = 0; i < 4; ++i) {
         double d = (i % 2 ? 1 : -1) * 10;
-        wait.Rotate("leg_l" + std::to_string(i), {{0, 0, "in-out-sine"}, {0.6, d, "in-out-sine"}, {1.2, 0, "in-out-sine"}, {1.8, -d, "in-out-sine"}, {2.4, 0}});
-        wait.Rotate("leg_r" + std::to_string(i), {{0, 0, "in-out-sine"}, {0.6, -d, "in-out-sine"}, {1.2, 0, "in-out-sine"}, {1.8, d, "in-out-sine"}, {2.4, 0}});
+        wait.Rotate("leg_l" + std::to_string(i), {{0, 0, "in-out-sine"},
+                                                  {0.6, d, "in-out-sine"},
+                                                  {1.2, 0, "in-out-sine"},
+                                                  {1.8, -d, "in-out-sine"},
+                                                  {2.4, 0}});
+        wait.Rotate("leg_r" + std::to_string(i), {{0, 0, "in-out-sine"},
+                                                  {0.6, -d, "in-out-sine"},
+                                                  {1.2, 0, "in-out-sine"},
+                                                  {1.8, d, "in-out-sine"},
+                                                  {2.4, 0}});
     }
     wait.Attach("eyes", {{0, "open"}, {1.5, "mean"}, {2.1, "open"}});
     s.Animation("wait", wait);
@@ -162,9 +174,9 @@ Skeleton TrapBombSkeleton() {
 }
 
 std::vector<NamedSkeleton> TrapSkeletons() {
-    return {{"trap_spider", TrapSpiderSkeleton()},   {"trap_teacher", TrapTeacherSkeleton()},
-            {"trap_father", TrapFatherSkeleton()},   {"trap_guard", TrapGuardSkeleton()},
-            {"trap_police", TrapPoliceSkeleton()},   {"trap_bomb", TrapBombSkeleton()}};
+    return {{"trap_spider", TrapSpiderSkeleton()}, {"trap_teacher", TrapTeacherSkeleton()},
+            {"trap_father", TrapFatherSkeleton()}, {"trap_guard", TrapGuardSkeleton()},
+            {"trap_police", TrapPoliceSkeleton()}, {"trap_bomb", TrapBombSkeleton()}};
 }
 
 }  // namespace skelgen

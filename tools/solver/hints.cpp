@@ -1,7 +1,7 @@
 #include "hints.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -87,7 +87,8 @@ int WriteHintLines(const std::string& file, const std::vector<PlayedMove>& solut
     std::vector<std::string> oldIds;
     if (levelFields->contains("listLineHint") && (*levelFields)["listLineHint"].is_array())
         for (auto& ref : (*levelFields)["listLineHint"])
-            if (ref.is_string() && ref.get<std::string>().rfind('@', 0) == 0) oldIds.push_back(ref.get<std::string>().substr(1));
+            if (ref.is_string() && ref.get<std::string>().rfind('@', 0) == 0)
+                oldIds.push_back(ref.get<std::string>().substr(1));
     Json& children = doc["children"];
     if (!children.is_array()) children = Json::array();
     Json style;

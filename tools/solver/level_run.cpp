@@ -78,7 +78,9 @@ void LevelRun::Add(InputEvent::Kind kind, engine::Vec2 world) {
     events_.push_back(AsRecorded(e));
 }
 
-void LevelRun::Append(const std::vector<InputEvent>& events) { events_.insert(events_.end(), events.begin(), events.end()); }
+void LevelRun::Append(const std::vector<InputEvent>& events) {
+    events_.insert(events_.end(), events.begin(), events.end());
+}
 
 bool LevelRun::Step() {
     if (decided()) return false;

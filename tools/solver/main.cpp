@@ -19,8 +19,8 @@
 #include <SDL.h>
 
 #include "hints.h"
-#include "level_target.h"
 #include "level_run.h"
+#include "level_target.h"
 #include "platform/engine/log.h"
 #include "report.h"
 #include "search.h"
@@ -97,7 +97,8 @@ std::optional<Args> Parse(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             char* end = nullptr;
             double d = std::strtod(v, &end);
-            if (*end || !(d > 0) || d > 1e6) return error = "--max-seconds needs a number of seconds above 0", std::nullopt;
+            if (*end || !(d > 0) || d > 1e6)
+                return error = "--max-seconds needs a number of seconds above 0", std::nullopt;
             a.limits.maxSeconds = d;
         } else if (s == "--route") {
             const char* v = value();
@@ -110,7 +111,8 @@ std::optional<Args> Parse(int argc, char** argv, std::string& error) {
             const char* v = value();
             if (!v) return std::nullopt;
             if (!ParseInt(v, 1, LocalStore::TotalLevel, n))
-                return error = "--level needs a level number from 1 to 80, not \"" + std::string(v) + "\"", std::nullopt;
+                return error = "--level needs a level number from 1 to 80, not \"" + std::string(v) + "\"",
+                       std::nullopt;
             a.asLevel = static_cast<int>(n);
         } else if (s == "--levels") {
             const char* v = value();
@@ -137,8 +139,10 @@ std::optional<Args> Parse(int argc, char** argv, std::string& error) {
     }
     if (!a.help && !a.report && a.level.empty()) return error = "which level? (see --help)", std::nullopt;
     if (a.report && !a.level.empty()) return error = "--report solves every level; leave out the level", std::nullopt;
-    if (!a.report && (!a.table.empty() || !a.plot.empty())) return error = "--table and --plot go with --report", std::nullopt;
-    if (a.report && (a.writeHints || !a.out.empty())) return error = "--out and --write-hints go with one level", std::nullopt;
+    if (!a.report && (!a.table.empty() || !a.plot.empty()))
+        return error = "--table and --plot go with --report", std::nullopt;
+    if (a.report && (a.writeHints || !a.out.empty()))
+        return error = "--out and --write-hints go with one level", std::nullopt;
     return a;
 }
 

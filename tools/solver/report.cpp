@@ -37,9 +37,8 @@ std::string ReportTable(const std::vector<ReportRow>& rows) {
         std::string letGo = r.letGoPoints ? std::to_string(r.letGoWins) + "/" + std::to_string(r.letGoPoints) : "-";
         std::string timing = r.moving ? std::to_string(static_cast<int>(r.timingWindow * 100 + 0.5)) + "%" : "-";
         std::snprintf(buf, sizeof buf, "| %d | %s | %s | %d | %d/%d | %d/%d | %s | %s | %d | %d | %.2f | %.1f |\n",
-                      row.level, r.title.c_str(), Verdict(r.verdict), Drags(r), r.firstMovesLost, r.firstMoves, r.decoys,
-                      r.nodes, letGo.c_str(), timing.c_str(),
-                      r.states, r.plays, r.seconds, r.score);
+                      row.level, r.title.c_str(), Verdict(r.verdict), Drags(r), r.firstMovesLost, r.firstMoves,
+                      r.decoys, r.nodes, letGo.c_str(), timing.c_str(), r.states, r.plays, r.seconds, r.score);
         out += buf;
     }
     return out;

@@ -62,9 +62,7 @@ Vec2 ClampToDragBox(Vec2 p) {
             std::clamp(p.y, HandController::kMinY, HandController::kMaxY)};
 }
 
-void Mix(uint64_t& h, int64_t v) {
-    h ^= static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-}
+void Mix(uint64_t& h, int64_t v) { h ^= static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 
 // Where everything that can touch the character is: nodes, pickups, and
 // whatever has a body or a collider, coarsely, with whether it is there.
@@ -344,8 +342,8 @@ struct Position {
     std::vector<InputEvent> events;
     long frame = 0;
     std::vector<PlayedMove> moves;
-    std::vector<long> moveFrames;     // the frame each move began at
-    std::vector<size_t> moveEvents;   // how many events were recorded before it
+    std::vector<long> moveFrames;    // the frame each move began at
+    std::vector<size_t> moveEvents;  // how many events were recorded before it
     std::vector<Move> candidates;
 };
 

@@ -15,12 +15,12 @@
 struct Move {
     enum class Kind { Drag, LetGo, Wait };
     Kind kind = Kind::Drag;
-    int hand = 0;         // 0 left, 1 right
-    int node = -1;        // Drag: index in the level's node list
-    int bend = 0;         // Drag: 0 straight, -1 or 1 bent to one side
-    bool touch = false;   // Drag: by way of `point` (a switch, a lever, a win zone)
-    engine::Vec2 point;   // LetGo: where the hand is let go; Drag with `touch`: the point passed
-    float seconds = 0;    // Wait
+    int hand = 0;        // 0 left, 1 right
+    int node = -1;       // Drag: index in the level's node list
+    int bend = 0;        // Drag: 0 straight, -1 or 1 bent to one side
+    bool touch = false;  // Drag: by way of `point` (a switch, a lever, a win zone)
+    engine::Vec2 point;  // LetGo: where the hand is let go; Drag with `touch`: the point passed
+    float seconds = 0;   // Wait
     std::string Describe() const;
 };
 

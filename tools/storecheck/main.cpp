@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
         nullptr);
     auto& store = engine::SettingsStore::Open(
         (std::filesystem::path(argv[1]) / engine::SettingsStore::kFileName).string());
-    std::printf("biggest %d current %d coins %d hints %d\n", LocalStore::BiggestPlayLevel(),
-                LocalStore::CurrentLevel(), LocalStore::Coin(), LocalStore::Hint());
+    std::printf("biggest %d current %d coins %d hints %d\n", LocalStore::BiggestPlayLevel(), LocalStore::CurrentLevel(),
+                LocalStore::Coin(), LocalStore::Hint());
     bool sound = g_errors == 0 && store.persistent() && !store.progressReset();
     engine::SettingsStore::Close();
     return sound ? 0 : 1;

@@ -91,9 +91,12 @@ double Decay(double t, double attack, double tau) {
 double Adsr(double t, double length, double a, double d, double s, double r) {
     if (t < 0) return 0;
     double v;
-    if (t < a) v = t / a;
-    else if (t < a + d) v = 1.0 - (1.0 - s) * (t - a) / d;
-    else v = s;
+    if (t < a)
+        v = t / a;
+    else if (t < a + d)
+        v = 1.0 - (1.0 - s) * (t - a) / d;
+    else
+        v = s;
     if (t > length) {
         double u = (t - length) / r;
         v *= u >= 1 ? 0 : 1 - u;
@@ -128,9 +131,18 @@ void Svf::Tick(float x) {
     hp_ = static_cast<float>(x - k_ * v1 - v2);
 }
 
-float Svf::Low(float x) { Tick(x); return lo_; }
-float Svf::Band(float x) { Tick(x); return bp_; }
-float Svf::High(float x) { Tick(x); return hp_; }
+float Svf::Low(float x) {
+    Tick(x);
+    return lo_;
+}
+float Svf::Band(float x) {
+    Tick(x);
+    return bp_;
+}
+float Svf::High(float x) {
+    Tick(x);
+    return hp_;
+}
 
 void Reverb(Buffer& b, double roomSize, float wet) {
     const int combLen[4] = {1557, 1617, 1491, 1422};

@@ -13,8 +13,8 @@ constexpr double kPi = 3.14159265358979323846;
 double T(size_t i) { return static_cast<double>(i) / kRate; }
 
 // A tone whose frequency and amplitude follow functions of time.
-Buffer Tone(double length, Wave w, const std::function<double(double)>& freq,
-            const std::function<double(double)>& amp, double duty = 0.5) {
+Buffer Tone(double length, Wave w, const std::function<double(double)>& freq, const std::function<double(double)>& amp,
+            double duty = 0.5) {
     Buffer b(Samples(length));
     Osc o(w, duty);
     for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<float>(o.Next(freq(T(i))) * amp(T(i)));
@@ -36,10 +36,13 @@ Buffer NoiseBand(double length, uint32_t seed, const std::function<double(double
 }
 
 Buffer Button() {
-    Buffer b = Tone(0.09, Wave::Sine, [](double t) { return Glide(t, 1100, 650, 0.05); },
-                    [](double t) { return Decay(t, 0.001, 0.025); });
-    Mix(b, NoiseBand(0.01, 3, [](double) { return 4000.0; }, 1.5, [](double t) { return Decay(t, 0.0005, 0.002); }), 0,
-        0.6f);
+    Buffer b = Tone(
+        0.09, Wave::Sine, [](double t) { return Glide(t, 1100, 650, 0.05); },
+        [](double t) { return Decay(t, 0.001, 0.025); });
+    Mix(b,
+        NoiseBand(
+            0.01, 3, [](double) { return 4000.0; }, 1.5, [](double t) { return Decay(t, 0.0005, 0.002); }),
+        0, 0.6f);
     return b;
 }
 
@@ -54,8 +57,10 @@ Buffer Hint() {
     Buffer b;
     const double notes[] = {84, 88, 91, 96, 100};
     for (int i = 0; i < 5; ++i) Mix(b, FmBell(Midi(notes[i]), 0.5, 3.5, 1.6, 0.22), 0.06 * i, 0.7f);
-    Mix(b, NoiseBand(0.7, 11, [](double t) { return 6000 + 3000 * t; }, 2.0,
-                     [](double t) { return 0.25 * Decay(t, 0.05, 0.2); }),
+    Mix(b,
+        NoiseBand(
+            0.7, 11, [](double t) { return 6000 + 3000 * t; }, 2.0,
+            [](double t) { return 0.25 * Decay(t, 0.05, 0.2); }),
         0);
     b.resize(Samples(0.85), 0.0f);
     Reverb(b, 0.5, 0.35f);
@@ -85,10 +90,14 @@ Buffer WinFanfare() {
     Mix(b, Brass(Midi(79), 0.75, 0.012), 0.33);
     Mix(b, Brass(Midi(76), 0.75, 0.012), 0.33, 0.6f);
     Mix(b, Brass(Midi(72), 0.75, 0.012), 0.33, 0.45f);
-    Mix(b, NoiseBand(0.9, 5, [](double) { return 7000.0; }, 0.7, [](double t) { return 0.35 * Decay(t, 0.003, 0.3); }),
+    Mix(b,
+        NoiseBand(
+            0.9, 5, [](double) { return 7000.0; }, 0.7, [](double t) { return 0.35 * Decay(t, 0.003, 0.3); }),
         0.33);
-    Mix(b, Tone(0.4, Wave::Sine, [](double t) { return Glide(t, 140, 60, 0.15); },
-                [](double t) { return Decay(t, 0.002, 0.12); }),
+    Mix(b,
+        Tone(
+            0.4, Wave::Sine, [](double t) { return Glide(t, 140, 60, 0.15); },
+            [](double t) { return Decay(t, 0.002, 0.12); }),
         0.33, 0.8f);
     b.resize(Samples(1.4), 0.0f);
     Reverb(b, 0.6, 0.3f);
@@ -96,12 +105,17 @@ Buffer WinFanfare() {
 }
 
 Buffer PopUp() {
-    Buffer b = NoiseBand(0.3, 17, [](double t) { return Glide(t, 400, 3200, 0.25); }, 2.5,
-                         [](double t) { return std::sin(kPi * std::min(1.0, t / 0.28)) * 0.9; });
-    Mix(b, Tone(0.09, Wave::Sine, [](double t) { return Glide(t, 500, 1300, 0.04); },
-                [](double t) { return Decay(t, 0.001, 0.03); }),
+    Buffer b = NoiseBand(
+        0.3, 17, [](double t) { return Glide(t, 400, 3200, 0.25); }, 2.5,
+        [](double t) { return std::sin(kPi * std::min(1.0, t / 0.28)) * 0.9; });
+    Mix(b,
+        Tone(
+            0.09, Wave::Sine, [](double t) { return Glide(t, 500, 1300, 0.04); },
+            [](double t) { return Decay(t, 0.001, 0.03); }),
         0.24);
-    Mix(b, NoiseBand(0.02, 19, [](double) { return 3000.0; }, 1.0, [](double t) { return Decay(t, 0.0005, 0.004); }),
+    Mix(b,
+        NoiseBand(
+            0.02, 19, [](double) { return 3000.0; }, 1.0, [](double t) { return Decay(t, 0.0005, 0.004); }),
         0.24, 0.6f);
     b.resize(Samples(0.45), 0.0f);
     return b;
@@ -116,8 +130,9 @@ Buffer TaDa() {
     for (int i = 0; i < 40; ++i) {
         double at = 0.2 + 0.8 * (pick.Next() * 0.5 + 0.5) * (pick.Next() * 0.5 + 0.5);
         double fr = 3000 + 4000 * (pick.Next() * 0.5 + 0.5);
-        Mix(b, NoiseBand(0.015, 100 + i, [fr](double) { return fr; }, 3.0,
-                         [](double t) { return Decay(t, 0.0005, 0.003); }),
+        Mix(b,
+            NoiseBand(
+                0.015, 100 + i, [fr](double) { return fr; }, 3.0, [](double t) { return Decay(t, 0.0005, 0.003); }),
             at, 0.35f * static_cast<float>(1.0 - (at - 0.2)));
     }
     b.resize(Samples(1.1), 0.0f);
@@ -177,17 +192,18 @@ Buffer TeacherWhistle() {
 }
 
 Buffer Bonk() {
-    Buffer b = Tone(0.3, Wave::Sine, [](double t) { return Glide(t, 420, 140, 0.2); },
-                    [](double t) { return Decay(t, 0.001, 0.08); });
+    Buffer b = Tone(
+        0.3, Wave::Sine, [](double t) { return Glide(t, 420, 140, 0.2); },
+        [](double t) { return Decay(t, 0.001, 0.08); });
     Mix(b, FmBell(520, 0.15, 1.41, 3.0, 0.04), 0, 0.6f);
     return b;
 }
 
 Buffer FatherCatch() {
     VoiceStyle gruff{0.95, 0.015, 41};
-    Buffer b = Voice({{0, 'h', 150, 0.7, 0.5}, {0.06, 'e', 150, 1.0, 0.1}, {0.22, 'e', 125, 1.0, 0.08},
-                      {0.32, 'i', 110, 0.0, 0.05}},
-                     gruff);
+    Buffer b = Voice(
+        {{0, 'h', 150, 0.7, 0.5}, {0.06, 'e', 150, 1.0, 0.1}, {0.22, 'e', 125, 1.0, 0.08}, {0.32, 'i', 110, 0.0, 0.05}},
+        gruff);
     Mix(b, Bonk(), 0.38, 0.8f);
     b.resize(Samples(1.0), 0.0f);
     return b;
@@ -195,17 +211,19 @@ Buffer FatherCatch() {
 
 Buffer Bark(uint32_t seed) {
     VoiceStyle dog{0.85, 0.03, seed};
-    return Voice({{0, 'a', 520, 0.0, 0.6}, {0.015, 'a', 560, 1.0, 0.5}, {0.06, 'o', 420, 0.9, 0.4},
-                  {0.13, 'u', 300, 0.0, 0.3}},
-                 dog);
+    return Voice(
+        {{0, 'a', 520, 0.0, 0.6}, {0.015, 'a', 560, 1.0, 0.5}, {0.06, 'o', 420, 0.9, 0.4}, {0.13, 'u', 300, 0.0, 0.3}},
+        dog);
 }
 
 Buffer SecurityCatch() {
     Buffer b;
     Mix(b, Bark(43), 0);
     Mix(b, Bark(47), 0.22);
-    Mix(b, Tone(0.55, Wave::Square, [](double t) { return Glide(t, 650, 1150, 0.45); },
-                [](double t) { return 0.35 * Adsr(t, 0.45, 0.02, 0.05, 0.9, 0.1); }, 0.4),
+    Mix(b,
+        Tone(
+            0.55, Wave::Square, [](double t) { return Glide(t, 650, 1150, 0.45); },
+            [](double t) { return 0.35 * Adsr(t, 0.45, 0.02, 0.05, 0.9, 0.1); }, 0.4),
         0.5);
     b.resize(Samples(1.2), 0.0f);
     Reverb(b, 0.35, 0.15f);
@@ -213,16 +231,20 @@ Buffer SecurityCatch() {
 }
 
 Buffer Bomb() {
-    Buffer b = NoiseBand(1.4, 53, [](double t) { return Glide(t, 3500, 150, 0.6); }, 0.6,
-                         [](double t) { return Decay(t, 0.004, 0.35); }, true);
-    Mix(b, Tone(1.4, Wave::Sine, [](double t) { return Glide(t, 90, 32, 0.5); },
-                [](double t) { return Decay(t, 0.003, 0.4); }),
+    Buffer b = NoiseBand(
+        1.4, 53, [](double t) { return Glide(t, 3500, 150, 0.6); }, 0.6, [](double t) { return Decay(t, 0.004, 0.35); },
+        true);
+    Mix(b,
+        Tone(
+            1.4, Wave::Sine, [](double t) { return Glide(t, 90, 32, 0.5); },
+            [](double t) { return Decay(t, 0.003, 0.4); }),
         0, 1.2f);
     Noise crack(59);
     for (int i = 0; i < 25; ++i) {
         double at = 0.05 + 0.6 * (crack.Next() * 0.5 + 0.5);
-        Mix(b, NoiseBand(0.02, 200 + i, [](double) { return 2500.0; }, 1.2,
-                         [](double t) { return Decay(t, 0.0005, 0.005); }),
+        Mix(b,
+            NoiseBand(
+                0.02, 200 + i, [](double) { return 2500.0; }, 1.2, [](double t) { return Decay(t, 0.0005, 0.005); }),
             at, 0.3f * static_cast<float>(1.0 - at));
     }
     for (float& v : b) v = static_cast<float>(std::tanh(v * 1.6));
@@ -232,15 +254,19 @@ Buffer Bomb() {
 }
 
 Buffer Zap() {
-    return Tone(0.07, Wave::Square, [](double t) { return Glide(t, 2200, 500, 0.06); },
-                [](double t) { return 0.5 * Decay(t, 0.001, 0.025); });
+    return Tone(
+        0.07, Wave::Square, [](double t) { return Glide(t, 2200, 500, 0.06); },
+        [](double t) { return 0.5 * Decay(t, 0.001, 0.025); });
 }
 
 Buffer OuchOw() {
     Buffer b = Zap();
-    Mix(b, Voice({{0, 'a', 470, 0.0, 0.2}, {0.03, 'a', 480, 1.0, 0.08}, {0.16, 'o', 420, 1.0, 0.05},
-                  {0.34, 'u', 300, 0.0, 0.05}},
-                 {1.25, 0.02, 61}),
+    Mix(b,
+        Voice({{0, 'a', 470, 0.0, 0.2},
+               {0.03, 'a', 480, 1.0, 0.08},
+               {0.16, 'o', 420, 1.0, 0.05},
+               {0.34, 'u', 300, 0.0, 0.05}},
+              {1.25, 0.02, 61}),
         0.04);
     b.resize(Samples(0.5), 0.0f);
     return b;
@@ -248,12 +274,18 @@ Buffer OuchOw() {
 
 Buffer OuchYipe() {
     Buffer b = Zap();
-    Mix(b, Voice({{0, 'i', 600, 0.0, 0.2}, {0.02, 'i', 640, 1.0, 0.05}, {0.1, 'i', 780, 1.0, 0.05},
-                  {0.2, 'e', 620, 0.9, 0.05}, {0.32, 'e', 480, 0.0, 0.05}},
-                 {1.3, 0.03, 67}),
+    Mix(b,
+        Voice({{0, 'i', 600, 0.0, 0.2},
+               {0.02, 'i', 640, 1.0, 0.05},
+               {0.1, 'i', 780, 1.0, 0.05},
+               {0.2, 'e', 620, 0.9, 0.05},
+               {0.32, 'e', 480, 0.0, 0.05}},
+              {1.3, 0.03, 67}),
         0.03);
-    Mix(b, Tone(0.25, Wave::Triangle, [](double t) { return 300 * (1 + 0.25 * std::sin(2 * kPi * 22 * t)); },
-                [](double t) { return 0.3 * Decay(t, 0.003, 0.08); }),
+    Mix(b,
+        Tone(
+            0.25, Wave::Triangle, [](double t) { return 300 * (1 + 0.25 * std::sin(2 * kPi * 22 * t)); },
+            [](double t) { return 0.3 * Decay(t, 0.003, 0.08); }),
         0.0);
     b.resize(Samples(0.45), 0.0f);
     return b;
@@ -299,12 +331,17 @@ Buffer Creak() {
 
 // A hand closing on a node: a snappy slap and a little pop.
 Buffer Grab() {
-    Buffer b = NoiseBand(0.06, 73, [](double) { return 1600.0; }, 1.3, [](double t) { return Decay(t, 0.0008, 0.018); });
-    Mix(b, Tone(0.12, Wave::Sine, [](double t) { return Glide(t, 200, 90, 0.06); },
-                [](double t) { return Decay(t, 0.001, 0.04); }),
+    Buffer b = NoiseBand(
+        0.06, 73, [](double) { return 1600.0; }, 1.3, [](double t) { return Decay(t, 0.0008, 0.018); });
+    Mix(b,
+        Tone(
+            0.12, Wave::Sine, [](double t) { return Glide(t, 200, 90, 0.06); },
+            [](double t) { return Decay(t, 0.001, 0.04); }),
         0, 0.9f);
-    Mix(b, Tone(0.08, Wave::Sine, [](double t) { return Glide(t, 800, 1200, 0.03); },
-                [](double t) { return 0.35 * Decay(t, 0.001, 0.02); }),
+    Mix(b,
+        Tone(
+            0.08, Wave::Sine, [](double t) { return Glide(t, 800, 1200, 0.03); },
+            [](double t) { return 0.35 * Decay(t, 0.001, 0.02); }),
         0.015);
     b.resize(Samples(0.22), 0.0f);
     return b;
@@ -327,9 +364,11 @@ Buffer Fall() {
 }
 
 Buffer Coin() {
-    Buffer b = Tone(0.08, Wave::Square, [](double) { return Midi(83); }, [](double t) { return Decay(t, 0.001, 0.2); },
-                    0.25);
-    Mix(b, Tone(0.35, Wave::Square, [](double) { return Midi(88); }, [](double t) { return Decay(t, 0.001, 0.1); }, 0.25),
+    Buffer b = Tone(
+        0.08, Wave::Square, [](double) { return Midi(83); }, [](double t) { return Decay(t, 0.001, 0.2); }, 0.25);
+    Mix(b,
+        Tone(
+            0.35, Wave::Square, [](double) { return Midi(88); }, [](double t) { return Decay(t, 0.001, 0.1); }, 0.25),
         0.07);
     Svf f;
     f.Set(6000, 0.7);
@@ -343,11 +382,14 @@ Buffer Switch() {
     for (int i = 0; i < 2; ++i) {
         double at = 0.085 * i;
         Mix(b, FmBell(i == 0 ? 2100 : 1500, 0.05, 2.3, 4.0, 0.012), at, 0.8f);
-        Mix(b, NoiseBand(0.015, 83 + i, [](double) { return 5000.0; }, 1.0,
-                         [](double t) { return Decay(t, 0.0003, 0.002); }),
+        Mix(b,
+            NoiseBand(
+                0.015, 83 + i, [](double) { return 5000.0; }, 1.0, [](double t) { return Decay(t, 0.0003, 0.002); }),
             at, 0.5f);
-        Mix(b, Tone(0.05, Wave::Sine, [](double t) { return Glide(t, 160, 90, 0.03); },
-                    [](double t) { return Decay(t, 0.001, 0.015); }),
+        Mix(b,
+            Tone(
+                0.05, Wave::Sine, [](double t) { return Glide(t, 160, 90, 0.03); },
+                [](double t) { return Decay(t, 0.001, 0.015); }),
             at, 0.5f);
     }
     b.resize(Samples(0.28), 0.0f);

@@ -60,7 +60,8 @@ Buffer Creak(double length) {
     for (size_t i = 0; i < b.size(); ++i) {
         double t = T(i);
         double grain = 0.6 + 0.4 * std::sin(t * 2 * 3.14159265 * 31);
-        b[i] = body.Band(o.Next(Glide(t, 70, 130, length))) * static_cast<float>(grain * Adsr(t, length, 0.02, 0.05, 0.8, 0.08));
+        b[i] = body.Band(o.Next(Glide(t, 70, 130, length))) *
+               static_cast<float>(grain * Adsr(t, length, 0.02, 0.05, 0.8, 0.08));
     }
     return b;
 }
@@ -71,12 +72,12 @@ Buffer Say(const std::vector<VoiceKey>& keys, double formants, uint32_t seed) {
 
 // The climber's own short cheer and groan, in the small cartoon voice.
 Buffer Cheer(uint32_t seed) {
-    return Say({{0, 'i', 400, 0}, {0.03, 'i', 420, 1}, {0.12, 'e', 500, 1}, {0.33, 'e', 460, 0.9}, {0.42, 'i', 420, 0}}, 1.2,
-               seed);
+    return Say({{0, 'i', 400, 0}, {0.03, 'i', 420, 1}, {0.12, 'e', 500, 1}, {0.33, 'e', 460, 0.9}, {0.42, 'i', 420, 0}},
+               1.2, seed);
 }
 Buffer Groan(uint32_t seed) {
-    return Say({{0, 'a', 360, 0}, {0.05, 'a', 370, 1}, {0.32, 'o', 280, 1}, {0.55, 'u', 220, 0.6}, {0.62, 'u', 210, 0}}, 1.2,
-               seed);
+    return Say({{0, 'a', 360, 0}, {0.05, 'a', 370, 1}, {0.32, 'o', 280, 1}, {0.55, 'u', 220, 0.6}, {0.62, 'u', 210, 0}},
+               1.2, seed);
 }
 
 Buffer Finish(Buffer b, double tail = 0.25) {
@@ -101,15 +102,23 @@ Buffer FlowerLose() {  // it wilts: the run falls and goes flat
 }
 Buffer GirlWin() {  // her "yay!" answers his
     Buffer b = Cheer(361);
-    Mix(b, Say({{0, 'i', 620, 0}, {0.03, 'i', 650, 1}, {0.14, 'e', 760, 1}, {0.4, 'e', 700, 0.9}, {0.5, 'i', 660, 0}}, 1.45, 362),
+    Mix(b,
+        Say({{0, 'i', 620, 0}, {0.03, 'i', 650, 1}, {0.14, 'e', 760, 1}, {0.4, 'e', 700, 0.9}, {0.5, 'i', 660, 0}},
+            1.45, 362),
         0.3, 0.9f);
     return Finish(b);
 }
 Buffer GirlLose() {  // her sob
     Buffer b = Groan(363);
-    Mix(b, Say({{0, 'u', 560, 0}, {0.04, 'u', 580, 1}, {0.14, 'u', 520, 0.2}, {0.2, 'u', 560, 1}, {0.34, 'u', 500, 0.2},
-                {0.4, 'o', 540, 1}, {0.7, 'o', 420, 0}},
-               1.45, 364),
+    Mix(b,
+        Say({{0, 'u', 560, 0},
+             {0.04, 'u', 580, 1},
+             {0.14, 'u', 520, 0.2},
+             {0.2, 'u', 560, 1},
+             {0.34, 'u', 500, 0.2},
+             {0.4, 'o', 540, 1},
+             {0.7, 'o', 420, 0}},
+            1.45, 364),
         0.35, 0.8f);
     return Finish(b);
 }
@@ -121,7 +130,9 @@ Buffer MouseWin() {  // the mouse comes out squeaking
 Buffer MouseLose() { return Finish(Groan(372)); }
 Buffer CamelWin() {  // a contented hum
     Buffer b = Cheer(381);
-    Mix(b, Say({{0, 'n', 110, 0}, {0.05, 'n', 115, 1}, {0.4, 'o', 125, 1}, {0.7, 'u', 105, 0.8}, {0.8, 'u', 100, 0}}, 0.8, 382),
+    Mix(b,
+        Say({{0, 'n', 110, 0}, {0.05, 'n', 115, 1}, {0.4, 'o', 125, 1}, {0.7, 'u', 105, 0.8}, {0.8, 'u', 100, 0}}, 0.8,
+            382),
         0.25, 0.9f);
     return Finish(b);
 }
@@ -139,14 +150,18 @@ Buffer CamelLose() {  // a throaty laugh
 }
 Buffer KittenWin() {  // a happy meow after the jump
     Buffer b = Cheer(391);
-    Mix(b, Say({{0, 'i', 700, 0}, {0.03, 'i', 760, 1}, {0.16, 'a', 880, 1}, {0.34, 'o', 640, 0.8}, {0.42, 'u', 600, 0}}, 1.5, 392),
+    Mix(b,
+        Say({{0, 'i', 700, 0}, {0.03, 'i', 760, 1}, {0.16, 'a', 880, 1}, {0.34, 'o', 640, 0.8}, {0.42, 'u', 600, 0}},
+            1.5, 392),
         0.3, 0.8f);
     return Finish(b);
 }
 Buffer KittenLose() {  // a bump, then a grumbling "mrrow"
     Buffer b = Groan(393);
     Mix(b, Thud(), 0.05, 0.8f);
-    Mix(b, Say({{0, 'n', 420, 0}, {0.04, 'n', 430, 0.8}, {0.12, 'a', 500, 1}, {0.4, 'o', 360, 0.7}, {0.5, 'u', 330, 0}}, 1.4, 394),
+    Mix(b,
+        Say({{0, 'n', 420, 0}, {0.04, 'n', 430, 0.8}, {0.12, 'a', 500, 1}, {0.4, 'o', 360, 0.7}, {0.5, 'u', 330, 0}},
+            1.4, 394),
         0.3, 0.8f);
     return Finish(b);
 }
@@ -158,8 +173,8 @@ Buffer RabbitWin() {  // boing, boing: hops of joy
 Buffer RabbitLose() {  // little sniffs
     Buffer b = Groan(402);
     for (int i = 0; i < 3; ++i)
-        Mix(b, Say({{0, 'h', 600, 0.5, 1.0}, {0.05, 'i', 640, 0.5, 0.6}, {0.1, 'h', 600, 0, 0.3}}, 1.5, 403 + i), 0.35 + 0.18 * i,
-            0.6f);
+        Mix(b, Say({{0, 'h', 600, 0.5, 1.0}, {0.05, 'i', 640, 0.5, 0.6}, {0.1, 'h', 600, 0, 0.3}}, 1.5, 403 + i),
+            0.35 + 0.18 * i, 0.6f);
     return Finish(b);
 }
 Buffer TrapdoorWin() {  // the landing in the cellar, a cheer from below
@@ -190,14 +205,14 @@ Buffer ThiefLose() {  // long blasts after the vanishing thief
 
 void AddFeatureStings(std::vector<Sound>& out) {
     const Sound stings[] = {
-        {"sfx_win_lvl35", FlowerWin, 0.8f},    {"sfx_lose_lvl35", FlowerLose, 0.8f},
-        {"sfx_win_lvl36", GirlWin, 0.8f},      {"sfx_lose_lvl36", GirlLose, 0.8f},
-        {"sfx_win_lvl37", MouseWin, 0.8f},     {"sfx_lose_lvl37", MouseLose, 0.8f},
-        {"sfx_win_lvl38", CamelWin, 0.8f},     {"sfx_lose_lvl38", CamelLose, 0.8f},
-        {"sfx_win_lvl39", KittenWin, 0.8f},    {"sfx_lose_lvl39", KittenLose, 0.8f},
-        {"sfx_win_lvl40", RabbitWin, 0.8f},    {"sfx_lose_lvl40", RabbitLose, 0.8f},
-        {"sfx_win_lvl41", TrapdoorWin, 0.8f},  {"sfx_lose_lvl41", TrapdoorLose, 0.8f},
-        {"sfx_win_lvl42", ThiefWin, 0.8f},     {"sfx_lose_lvl42", ThiefLose, 0.8f},
+        {"sfx_win_lvl35", FlowerWin, 0.8f},   {"sfx_lose_lvl35", FlowerLose, 0.8f},
+        {"sfx_win_lvl36", GirlWin, 0.8f},     {"sfx_lose_lvl36", GirlLose, 0.8f},
+        {"sfx_win_lvl37", MouseWin, 0.8f},    {"sfx_lose_lvl37", MouseLose, 0.8f},
+        {"sfx_win_lvl38", CamelWin, 0.8f},    {"sfx_lose_lvl38", CamelLose, 0.8f},
+        {"sfx_win_lvl39", KittenWin, 0.8f},   {"sfx_lose_lvl39", KittenLose, 0.8f},
+        {"sfx_win_lvl40", RabbitWin, 0.8f},   {"sfx_lose_lvl40", RabbitLose, 0.8f},
+        {"sfx_win_lvl41", TrapdoorWin, 0.8f}, {"sfx_lose_lvl41", TrapdoorLose, 0.8f},
+        {"sfx_win_lvl42", ThiefWin, 0.8f},    {"sfx_lose_lvl42", ThiefLose, 0.8f},
     };
     // These levels' own stings take the place of the generic ones.
     for (const Sound& s : stings) {

@@ -28,7 +28,8 @@ Buffer Snare(double tone, uint32_t seed) {
     f.Set(2200, 0.8);
     for (size_t i = 0; i < b.size(); ++i) {
         double t = T(i);
-        b[i] = static_cast<float>(f.Band(n.Next()) * 1.6 * Decay(t, 0.001, 0.07) + o.Next(tone) * 0.5 * Decay(t, 0.001, 0.04));
+        b[i] = static_cast<float>(f.Band(n.Next()) * 1.6 * Decay(t, 0.001, 0.07) +
+                                  o.Next(tone) * 0.5 * Decay(t, 0.001, 0.04));
     }
     return b;
 }
@@ -122,16 +123,17 @@ Buffer PlayMusic() {
     for (int bar = 0; bar < 8; ++bar) {
         double t0 = bar * 4 * beat;
         double r = roots[bar];
-        const Note bass[] = {{0, r, 0.8}, {1, r + 7, 0.5}, {1.5, r + 12, 0.4}, {2, r, 0.8}, {3, r + 7, 0.5}, {3.5, r + 12, 0.4}};
+        const Note bass[] = {{0, r, 0.8}, {1, r + 7, 0.5}, {1.5, r + 12, 0.4},
+                             {2, r, 0.8}, {3, r + 7, 0.5}, {3.5, r + 12, 0.4}};
         for (const auto& n : bass) MixWrapped(loop, Bass(n.midi, n.beats * beat), t0 + n.beat * beat, 0.55f);
         for (double off : {0.5, 1.5, 2.5, 3.5})
             for (double c : chords[bar]) MixWrapped(loop, Marimba(c, 0.35), t0 + off * beat, 0.14f);
-        for (const auto& n : melody[bar]) MixWrapped(loop, Lead(n.midi, n.beats * beat * 0.9), t0 + n.beat * beat, 0.2f);
+        for (const auto& n : melody[bar])
+            MixWrapped(loop, Lead(n.midi, n.beats * beat * 0.9), t0 + n.beat * beat, 0.2f);
         for (double k : {0.0, 2.0}) MixWrapped(loop, kick, t0 + k * beat, 0.7f);
         if (bar % 4 == 3) MixWrapped(loop, kick, t0 + 2.5 * beat, 0.5f);
         for (double s : {1.0, 3.0}) MixWrapped(loop, snare, t0 + s * beat, 0.35f);
-        for (int h = 0; h < 8; ++h)
-            MixWrapped(loop, h == 7 ? openHat : hat, t0 + h * 0.5 * beat, h % 2 ? 0.12f : 0.2f);
+        for (int h = 0; h < 8; ++h) MixWrapped(loop, h == 7 ? openHat : hat, t0 + h * 0.5 * beat, h % 2 ? 0.12f : 0.2f);
     }
     return LoopWithReverb(loop, 0.4, 0.18f);
 }
@@ -143,9 +145,9 @@ Buffer MenuMusic() {
     const std::vector<std::vector<double>> chords = {{53, 57, 60}, {50, 53, 57}, {50, 53, 58},
                                                      {48, 52, 55}, {50, 53, 58}, {48, 52, 55}};
     const std::vector<std::vector<Note>> bells = {
-        {{0, 81, 1}, {1.5, 79, 0.5}, {2, 77, 2}},  {{0, 74, 1}, {1, 77, 1}, {2, 81, 2}},
+        {{0, 81, 1}, {1.5, 79, 0.5}, {2, 77, 2}},   {{0, 74, 1}, {1, 77, 1}, {2, 81, 2}},
         {{0, 82, 1.5}, {1.5, 81, 0.5}, {2, 77, 2}}, {{0, 79, 3}},
-        {{0, 77, 1}, {1, 79, 1}, {2, 82, 2}},      {{0, 84, 2}, {2, 79, 2}}};
+        {{0, 77, 1}, {1, 79, 1}, {2, 82, 2}},       {{0, 84, 2}, {2, 79, 2}}};
     const Buffer shaker = Hat(0.06, 21), rim = Snare(420, 23);
     for (int bar = 0; bar < 6; ++bar) {
         double t0 = bar * 4 * beat;
@@ -180,8 +182,7 @@ Buffer LevelListMusic() {
             MixWrapped(loop, Pluck(Midi(n.midi), n.beats * beat + 0.3, 0.35, seed++), t0 + n.beat * beat, 0.5f);
         for (int i = 0; i < 8; ++i)
             MixWrapped(loop, Pluck(Midi(walk[bar][i]), 0.6, 0.7, seed++), t0 + i * 0.5 * beat, i % 2 ? 0.22f : 0.3f);
-        if (bar % 2 == 1)
-            MixWrapped(loop, FmBell(Midi(walk[bar][0] + 12), 1.2, 3.5, 0.8, 0.45), t0 + 3 * beat, 0.12f);
+        if (bar % 2 == 1) MixWrapped(loop, FmBell(Midi(walk[bar][0] + 12), 1.2, 3.5, 0.8, 0.45), t0 + 3 * beat, 0.12f);
         for (double s : {1.0, 3.0}) MixWrapped(loop, clap, t0 + s * beat, 0.2f);
         for (int h = 0; h < 8; ++h) MixWrapped(loop, hat, t0 + h * 0.5 * beat, h % 2 ? 0.07f : 0.11f);
     }

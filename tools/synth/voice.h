@@ -9,10 +9,10 @@
 namespace synth {
 
 struct VoiceKey {
-    double t;       // seconds from the start
-    char vowel;     // 'a' 'e' 'i' 'o' 'u', or 'n' (hum), 'h' (breath only)
-    double pitch;   // Hz of the voice
-    double amp;     // 0 silences it (a stop such as the p of "yippee")
+    double t;              // seconds from the start
+    char vowel;            // 'a' 'e' 'i' 'o' 'u', or 'n' (hum), 'h' (breath only)
+    double pitch;          // Hz of the voice
+    double amp;            // 0 silences it (a stop such as the p of "yippee")
     double breath = 0.05;  // noise through the formants
     double hiss = 0;       // high noise of an s
 };

@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
         for (auto& file : survey.skipped) std::printf("not a template: %s\n", file.c_str());
     }
     for (auto& message : survey.refusals) std::printf("%s\n", message.c_str());
-    std::printf("%zu templates checked, %zu refused\n", survey.checked.size(),
-                survey.refusals.size());
+    std::printf("%zu templates checked, %zu refused\n", survey.checked.size(), survey.refusals.size());
     return survey.refusals.empty() ? 0 : 1;
 }

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "demos/ui_demo.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/loop/window_loop.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/renderer.h"
-#include "platform/engine/loop/window_loop.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
-#include "demos/ui_demo.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/rect_transform.h"
 

@@ -1,40 +1,40 @@
 #include "level_objects/features/character_features.h"
 
-#include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/sprite_renderer.h"
 #include "platform/skeleton/skeleton_animation.h"
 
 HH_COMPONENT(FeatureCamel, "FeatureCamel",
              .Field("skeleton", &FeatureCamel::skeleton)
-             .Field("bay", &FeatureCamel::bay)
-             .Field("bayWin", &FeatureCamel::bayWin));
+                 .Field("bay", &FeatureCamel::bay)
+                 .Field("bayWin", &FeatureCamel::bayWin));
 HH_COMPONENT(FeatureGirl, "FeatureGirl",
              .Field("skeleton", &FeatureGirl::skeleton)
-             .Field("animBe", &FeatureGirl::animBe)
-             .Field("AnimLose", &FeatureGirl::AnimLose)
-             .Field("AnimWin", &FeatureGirl::AnimWin));
+                 .Field("animBe", &FeatureGirl::animBe)
+                 .Field("AnimLose", &FeatureGirl::AnimLose)
+                 .Field("AnimWin", &FeatureGirl::AnimWin));
 HH_COMPONENT(FeatureJump, "FeatureJump",
              .Field("skeleton", &FeatureJump::skeleton)
-             .Field("animBe", &FeatureJump::animBe)
-             .Field("AnimLose", &FeatureJump::AnimLose)
-             .Field("AnimWin", &FeatureJump::AnimWin));
+                 .Field("animBe", &FeatureJump::animBe)
+                 .Field("AnimLose", &FeatureJump::AnimLose)
+                 .Field("AnimWin", &FeatureJump::AnimWin));
 HH_COMPONENT(FeaturePolice, "FeaturePolice",
              .Field("skeleton", &FeaturePolice::skeleton)
-             .Field("animBe", &FeaturePolice::animBe)
-             .Field("animLose", &FeaturePolice::animLose)
-             .Field("animWin", &FeaturePolice::animWin));
+                 .Field("animBe", &FeaturePolice::animBe)
+                 .Field("animLose", &FeaturePolice::animLose)
+                 .Field("animWin", &FeaturePolice::animWin));
 HH_COMPONENT(FeatureTheft, "FeatureTheft",
              .Field("skeleton", &FeatureTheft::skeleton)
-             .Field("animBe", &FeatureTheft::animBe)
-             .Field("AnimLose", &FeatureTheft::AnimLose)
-             .Field("AnimWin", &FeatureTheft::AnimWin)
-             .Field("phu", &FeatureTheft::phu));
+                 .Field("animBe", &FeatureTheft::animBe)
+                 .Field("AnimLose", &FeatureTheft::AnimLose)
+                 .Field("AnimWin", &FeatureTheft::AnimWin)
+                 .Field("phu", &FeatureTheft::phu));
 HH_COMPONENT(FeatureRabbit5, "FeatureRabbit5",
              .Field("be", &FeatureRabbit5::be)
-             .Field("active", &FeatureRabbit5::active)
-             .Field("lose", &FeatureRabbit5::lose)
-             .Field("skeleton", &FeatureRabbit5::skeleton)
-             .Field("skeleton2", &FeatureRabbit5::skeleton2));
+                 .Field("active", &FeatureRabbit5::active)
+                 .Field("lose", &FeatureRabbit5::lose)
+                 .Field("skeleton", &FeatureRabbit5::skeleton)
+                 .Field("skeleton2", &FeatureRabbit5::skeleton2));
 
 namespace {
 engine::GameObject* ObjectOf(engine::Component* c) { return c ? c->gameObject() : nullptr; }

@@ -2,14 +2,14 @@
 
 #include "gameplay/game_controller.h"
 #include "platform/engine/core/engine.h"
-#include "platform/engine/physics/physics.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/tween/tween.h"
 
 HH_COMPONENT(FeatureRay, "FeatureRay",
              .Field("thanhChan", &FeatureRay::thanhChan)
-             .Field("point0", &FeatureRay::point0)
-             .Field("point1", &FeatureRay::point1));
+                 .Field("point0", &FeatureRay::point0)
+                 .Field("point1", &FeatureRay::point1));
 HH_COMPONENT(FeatureBD, "FeatureBD");
 
 void FeatureRay::Start() {

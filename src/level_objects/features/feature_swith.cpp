@@ -1,18 +1,18 @@
 #include "level_objects/features/feature_swith.h"
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/physics/physics.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
 
 HH_COMPONENT(FeatureSwith, "FeatureSwith",
              .Field("render", &FeatureSwith::render)
-             .Field("renderOpen", &FeatureSwith::renderOpen)
-             .Field("thanhChan", &FeatureSwith::thanhChan)
-             .Field("point0", &FeatureSwith::point0)
-             .Field("point1", &FeatureSwith::point1)
-             .Field("isOneTurn", &FeatureSwith::isOneTurn));
+                 .Field("renderOpen", &FeatureSwith::renderOpen)
+                 .Field("thanhChan", &FeatureSwith::thanhChan)
+                 .Field("point0", &FeatureSwith::point0)
+                 .Field("point1", &FeatureSwith::point1)
+                 .Field("isOneTurn", &FeatureSwith::isOneTurn));
 
 namespace {
 engine::Vec3 Flat(engine::GameObject* o) {

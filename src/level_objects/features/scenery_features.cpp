@@ -1,19 +1,17 @@
 #include "level_objects/features/scenery_features.h"
 
-#include "platform/engine/render/sprite_renderer.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/sprite_renderer.h"
 #include "shell/core/utils.h"
 
 HH_COMPONENT(FeatureEnd, "FeatureEnd",
-             .Field("be", &FeatureEnd::be)
-             .Field("lose", &FeatureEnd::lose)
-             .Field("active", &FeatureEnd::active));
+             .Field("be", &FeatureEnd::be).Field("lose", &FeatureEnd::lose).Field("active", &FeatureEnd::active));
 HH_COMPONENT(FeatureMouse, "FeatureMouse",
              .Field("render", &FeatureMouse::render)
-             .Field("renderActive", &FeatureMouse::renderActive)
-             .Field("mouseRender", &FeatureMouse::mouseRender)
-             .Field("ballRender", &FeatureMouse::ballRender)
-             .Field("ballActive", &FeatureMouse::ballActive));
+                 .Field("renderActive", &FeatureMouse::renderActive)
+                 .Field("mouseRender", &FeatureMouse::mouseRender)
+                 .Field("ballRender", &FeatureMouse::ballRender)
+                 .Field("ballActive", &FeatureMouse::ballActive));
 
 // ---- End ----------------------------------------------------------------------
 

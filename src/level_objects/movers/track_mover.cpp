@@ -4,21 +4,21 @@
 
 #include "gameplay/game_controller.h"
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/rigidbody2d.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/core/type_registry.h"
 #include "shell/core/utils.h"
 
 HH_COMPONENT(MoveObject, "MoveObject",
              .Field("pos0", &MoveObject::pos0, engine::Required)
-             .Field("pos1", &MoveObject::pos1, engine::Required)
-             .Field("isFacing", &MoveObject::isFacing)
-             .Field("noRepeat", &MoveObject::noRepeat));
+                 .Field("pos1", &MoveObject::pos1, engine::Required)
+                 .Field("isFacing", &MoveObject::isFacing)
+                 .Field("noRepeat", &MoveObject::noRepeat));
 HH_COMPONENT(MovePosition, "MovePosition",
              .Field("pos0", &MovePosition::pos0, engine::Required)
-             .Field("pos1", &MovePosition::pos1, engine::Required)
-             .Field("isFacing", &MovePosition::isFacing)
-             .Field("noRepeat", &MovePosition::noRepeat));
+                 .Field("pos1", &MovePosition::pos1, engine::Required)
+                 .Field("isFacing", &MovePosition::isFacing)
+                 .Field("noRepeat", &MovePosition::noRepeat));
 
 void TrackMover::InIt() {
     engine::Vec2 a = pos0 ? pos0->transform().position().xy() : transform().position().xy();

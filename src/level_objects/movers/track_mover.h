@@ -25,7 +25,7 @@ public:
     void Awake() override { InIt(); }
     void Update() override;
 
-    static constexpr float kSpeed = 1.0f;      // world units per second
+    static constexpr float kSpeed = 1.0f;       // world units per second
     static constexpr float kArrived = 0.0001f;  // closer than this counts as there
 
 protected:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/render/particle_system.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/particle_system.h"
 
 HH_COMPONENT(CoinHandler, "CoinHandler", .Field("particle", &CoinHandler::particle));
 HH_COMPONENT(ItemCoinGroup, "ItemCoinGroup", .Field("listCoins", &ItemCoinGroup::listCoins));

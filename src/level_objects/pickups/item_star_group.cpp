@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 
 HH_COMPONENT(StartHander, "StartHander", .Field("particle", &StartHander::particle));
 HH_COMPONENT(ItemStarGroup, "ItemStarGroup",
              .Field("liststars", &ItemStarGroup::liststars)
-             .Field("listItems", &ItemStarGroup::listItems)
-             .Field("listSpActive", &ItemStarGroup::listSpActive));
+                 .Field("listItems", &ItemStarGroup::listItems)
+                 .Field("listSpActive", &ItemStarGroup::listSpActive));
 
 void StartHander::SetData(int newId, engine::Vec2 target, std::function<void(int)> newCallback) {
     id = newId;

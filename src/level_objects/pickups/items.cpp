@@ -2,10 +2,10 @@
 
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
 

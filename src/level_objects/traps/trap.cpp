@@ -53,7 +53,9 @@ void Trap::OnTriggerEnter2D(engine::Collider2D& other) {
 
     engine::Vec2 point = other.ClosestPoint(transform().position().xy());
     engine::log::Info("trap \"{}\" caught the character by its {}", name(),
-                      other.CompareTag("Player") ? "body" : other.CompareTag("Hand") ? "hand" : "arm");
+                      other.CompareTag("Player") ? "body"
+                      : other.CompareTag("Hand") ? "hand"
+                                                 : "arm");
     engine::Handle<Trap> self = this;
     tween::DelayedCall(kPauseDelay, [self] {
         if (Trap* t = self.get()) t->Pause(true);

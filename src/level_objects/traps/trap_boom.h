@@ -29,15 +29,15 @@ public:
 
 class MoveBoom : public engine::Component {
 public:
-    engine::Handle<TrapBoom> boom1, boom2;  // the rear and the front bomb
-    engine::Handle<engine::GameObject> pos0;    // where new bombs appear
-    engine::Handle<engine::GameObject> pos2;    // the drop point
-    engine::Handle<engine::GameObject> goTemp;  // the bomb copied for each new one
+    engine::Handle<TrapBoom> boom1, boom2;        // the rear and the front bomb
+    engine::Handle<engine::GameObject> pos0;      // where new bombs appear
+    engine::Handle<engine::GameObject> pos2;      // the drop point
+    engine::Handle<engine::GameObject> goTemp;    // the bomb copied for each new one
     engine::Handle<engine::GameObject> go1, go2;  // the bombs on the track at the start; go2 in front
     bool isMove = false;
 
-    static constexpr float kSpeed = 0.3f;     // world units a second
-    static constexpr float kDropAt = 0.1f;    // this near the drop point, the front bomb falls
+    static constexpr float kSpeed = 0.3f;   // world units a second
+    static constexpr float kDropAt = 0.1f;  // this near the drop point, the front bomb falls
 
     void Start() override;
     void Update() override;

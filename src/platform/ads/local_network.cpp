@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/core/random_range.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
-#include "platform/engine/core/random_range.h"
 
 namespace ads {
 
@@ -90,8 +90,8 @@ void LocalNetwork::AdvanceFrame(double seconds) {
 void LocalNetwork::After(double seconds, std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
-        auto at = Now() +
-                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        auto at = Now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(seconds));
         tasks_.push({at, nextOrder_++, std::move(task)});
     }
     wake_.notify_all();
@@ -183,7 +183,8 @@ void LocalNetwork::ShowRewardedAd(const std::string& unit, const std::string&, c
         if (ev.revenuePaid) ev.revenuePaid(unit, info);
     });
     if (presenter)
-        presenter->Present(settings_.videoSeconds, [this, unit] { Finish(unit, true); }, [this] { CloseVideo(); });
+        presenter->Present(
+            settings_.videoSeconds, [this, unit] { Finish(unit, true); }, [this] { CloseVideo(); });
     else
         After(settings_.videoSeconds, [this, unit] {
             Finish(unit, true);

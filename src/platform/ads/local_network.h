@@ -20,12 +20,12 @@
 namespace ads {
 
 struct LocalNetworkSettings {
-    double fillRate = 1.0;          // chance that a load succeeds
-    double initSeconds = 0.5;       // start-up of the network
-    double loadSeconds = 1.0;       // one load
-    double videoSeconds = 5.0;      // length of a rewarded video
-    double revenue = 0.01;          // paid per impression, USD
-    unsigned seed = 1;              // the network's own random source
+    double fillRate = 1.0;      // chance that a load succeeds
+    double initSeconds = 0.5;   // start-up of the network
+    double loadSeconds = 1.0;   // one load
+    double videoSeconds = 5.0;  // length of a rewarded video
+    double revenue = 0.01;      // paid per impression, USD
+    unsigned seed = 1;          // the network's own random source
     // What the delays are counted in: real time on the network's own thread,
     // or frames, one AdvanceFrame at a time with no thread at all, so that a
     // run with the same input always sees the same answers ("clock": "frames").
@@ -55,8 +55,7 @@ public:
     void SetRewardedEvents(RewardedEvents events) override;
     void LoadRewardedAd(const std::string& unit) override;
     bool IsRewardedAdReady(const std::string& unit) const override;
-    void ShowRewardedAd(const std::string& unit, const std::string& placement,
-                        const std::string& customData) override;
+    void ShowRewardedAd(const std::string& unit, const std::string& placement, const std::string& customData) override;
     void ShowMediationDebugger() override;
     void AdvanceFrame(double seconds) override;
 

@@ -38,8 +38,7 @@ void LocalService::SetCollectionEnabled(bool enabled) { enabled_ = enabled; }
 
 void LocalService::LogEvent(const std::string& name, std::vector<Parameter> parameters) {
     nlohmann::json line = {{"event", name}};
-    for (auto& [key, value] : parameters)
-        std::visit([&, k = key](auto&& v) { line["params"][k] = v; }, value);
+    for (auto& [key, value] : parameters) std::visit([&, k = key](auto&& v) { line["params"][k] = v; }, value);
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
     std::lock_guard lock(mutex_);
     events_.push_back({name, std::move(parameters)});

@@ -78,15 +78,13 @@ bool IsDigits(std::string_view s) {
 // The host of an http(s) address: a name, an IPv4 address or a bracketed
 // IPv6 address, with an optional port.
 bool ValidAuthority(std::string_view authority) {
-    if (size_t at = authority.rfind('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
     std::string_view host = authority;
     if (!host.empty() && host.front() == '[') {
         size_t close = host.find(']');
         if (close == std::string_view::npos || close == 1) return false;
         for (char c : host.substr(1, close - 1))
-            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'))
-                return false;
+            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return false;
         std::string_view rest = host.substr(close + 1);
         return rest.empty() || (rest.front() == ':' && IsDigits(rest.substr(1)));
     }
@@ -106,8 +104,7 @@ bool ValidAuthority(std::string_view authority) {
 // The opener's full path, looked up on PATH like a shell would, so that the
 // child needs nothing but execv.
 std::string ResolveProgram(const std::string& program) {
-    if (program.find('/') != std::string::npos)
-        return access(program.c_str(), X_OK) == 0 ? program : "";
+    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0 ? program : "";
     const char* path = std::getenv("PATH");
     std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     while (true) {
@@ -171,8 +168,7 @@ bool Routable(const sockaddr* addr) {
     }
     if (addr->sa_family == AF_INET6) {
         const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr;
-        return !IN6_IS_ADDR_LOOPBACK(&a) && !IN6_IS_ADDR_LINKLOCAL(&a) &&
-               !IN6_IS_ADDR_UNSPECIFIED(&a);
+        return !IN6_IS_ADDR_LOOPBACK(&a) && !IN6_IS_ADDR_LINKLOCAL(&a) && !IN6_IS_ADDR_UNSPECIFIED(&a);
     }
     return false;
 }
@@ -200,8 +196,7 @@ bool SetDataDir(const std::string& dir) {
     fs::path absolute = fs::absolute(dir, ec);
     if (!ec) fs::create_directories(absolute, ec);
     if (ec || !fs::is_directory(absolute)) {
-        log::Error("cannot use \"{}\" as the data folder: {}", dir,
-                   ec ? ec.message() : "not a folder");
+        log::Error("cannot use \"{}\" as the data folder: {}", dir, ec ? ec.message() : "not a folder");
         return false;
     }
     s.dataDir = absolute.lexically_normal().string();
@@ -246,8 +241,7 @@ bool IsOpenableAddress(std::string_view address) {
 
 bool OpenAddress(const std::string& address) {
     if (!IsOpenableAddress(address)) {
-        log::Warning("refused to open \"{}\": only http, https and mailto addresses are opened",
-                     address);
+        log::Warning("refused to open \"{}\": only http, https and mailto addresses are opened", address);
         return false;
     }
 #ifdef __EMSCRIPTEN__
@@ -269,8 +263,7 @@ bool OpenAddress(const std::string& address) {
         return false;
     }
     if (int e = Spawn(program, address); e != 0) {
-        log::Warning("cannot open \"{}\": {} did not start ({})", address, program,
-                     std::strerror(e));
+        log::Warning("cannot open \"{}\": {} did not start ({})", address, program, std::strerror(e));
         return false;
     }
 #endif
@@ -300,8 +293,7 @@ Reachability InternetReachability() {
     for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
         if (!i->ifa_addr) continue;
         unsigned flags = i->ifa_flags;
-        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK))
-            up = Routable(i->ifa_addr);
+        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) up = Routable(i->ifa_addr);
     }
     freeifaddrs(list);
     // A desktop's network is its local area network; carriers are for phones.
@@ -320,9 +312,7 @@ void Vibrate() {
     log::Info("vibrate");
 }
 
-int VibrateCount() {
-    return state().vibrations.load();
-}
+int VibrateCount() { return state().vibrations.load(); }
 
 void SetTargetFrameRate(int fps) {
     if (!Engine::HasCurrent()) {
@@ -332,8 +322,6 @@ void SetTargetFrameRate(int fps) {
     Engine::Current().targetFrameRate = fps > 0 ? fps : kDefaultFrameRate;
 }
 
-int TargetFrameRate() {
-    return Engine::HasCurrent() ? Engine::Current().targetFrameRate : kDefaultFrameRate;
-}
+int TargetFrameRate() { return Engine::HasCurrent() ? Engine::Current().targetFrameRate : kDefaultFrameRate; }
 
 }  // namespace engine::device

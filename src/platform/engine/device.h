@@ -32,11 +32,7 @@ bool OpenAddress(const std::string& address);
 // The program that opens addresses, looked up on PATH when it has no '/'.
 void SetAddressOpener(std::string program);
 
-enum class Reachability {
-    NotReachable,
-    ReachableViaCarrierDataNetwork,
-    ReachableViaLocalAreaNetwork
-};
+enum class Reachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 // Whether a network that can reach the internet is up: a non-loopback
 // interface with a routable address. Answers at once, never waits on the network.
 Reachability InternetReachability();

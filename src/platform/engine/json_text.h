@@ -19,13 +19,12 @@ namespace engine::json {
 inline constexpr int kMaxDepth = 200;
 
 struct ParseError {
-    std::string message;        // what went wrong, without the library's prefix
-    std::optional<size_t> byte; // where, when known (bytes from the start)
+    std::string message;         // what went wrong, without the library's prefix
+    std::optional<size_t> byte;  // where, when known (bytes from the start)
 };
 
 // Parses `text`; on failure returns nothing and fills `error` when given.
-std::optional<nlohmann::json> Parse(std::string_view text, ParseError* error = nullptr,
-                                    bool ignoreComments = false);
+std::optional<nlohmann::json> Parse(std::string_view text, ParseError* error = nullptr, bool ignoreComments = false);
 
 // How deeply `text` nests arrays and objects; stops counting past `limit`
 // and then reports the byte where it went past it.

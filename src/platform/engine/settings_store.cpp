@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "platform/engine/browser.h"
@@ -190,9 +190,8 @@ void SettingsStore::CommitBatch() {
 }
 
 bool SettingsStore::Connect(const std::string& file, std::string& error, int& code) {
-    code =
-        sqlite3_open_v2(file.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
     auto fail = [&](int rc) {
         code = rc;
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -205,11 +204,11 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
     // In the browser the file lives in memory and is copied to IndexedDB
     // after each commit: a plain rollback journal, and a copy asked for
     // whenever a transaction commits.
-    if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        rc != SQLITE_OK)
+    if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return fail(rc);
     sqlite3_commit_hook(
-        db_, [](void*) {
+        db_,
+        [](void*) {
             browser::PersistDataSoon();
             return 0;
         },
@@ -218,12 +217,10 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
     // A write-ahead log with a full sync at every commit: each write is one
     // append and one fsync of the log, and a commit that returned is on disk
     // even if the device loses power right after.
-    if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        rc != SQLITE_OK)
+    if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return fail(rc);
 #endif
-    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        rc != SQLITE_OK)
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return fail(rc);
 
     sqlite3_stmt* check = nullptr;
@@ -232,8 +229,7 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
     int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
-    std::string verdict =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return fail(rc);
     if (verdict != "ok") {
@@ -242,8 +238,7 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
         return false;
     }
 
-    if (int rc2 = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr); rc2 != SQLITE_OK)
-        return fail(rc2);
+    if (int rc2 = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr); rc2 != SQLITE_OK) return fail(rc2);
     const struct {
         sqlite3_stmt** stmt;
         const char* sql;
@@ -354,8 +349,8 @@ bool SettingsStore::OpenReadOnly(const std::string& reason) {
     }
     persistent_ = false;
     readOnly_ = true;
-    log::Error("settings store {} cannot be written ({}); progress is read from it but will not be saved",
-               path_, reason);
+    log::Error("settings store {} cannot be written ({}); progress is read from it but will not be saved", path_,
+               reason);
     return true;
 }
 
@@ -374,20 +369,20 @@ void SettingsStore::OpenOrRecover() {
             Restore(rows);
             if (rows.empty()) {
                 progressReset_ = true;
-                log::Error("settings store {} is damaged ({}); moved it to {} and started a fresh store",
-                           path_, error, moved);
+                log::Error("settings store {} is damaged ({}); moved it to {} and started a fresh store", path_, error,
+                           moved);
             } else {
-                log::Error("settings store {} is damaged ({}); moved it to {} and saved its {} settings "
-                           "in a fresh store",
-                           path_, error, moved, rows.size());
+                log::Error(
+                    "settings store {} is damaged ({}); moved it to {} and saved its {} settings "
+                    "in a fresh store",
+                    path_, error, moved, rows.size());
             }
             return;
         }
         progressReset_ = true;
         Disconnect();
     }
-    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run",
-               path_, error);
+    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run", path_, error);
     persistent_ = false;
     if (!Connect(kMemory, error, code)) {
         // Only when out of memory; every call then reads defaults and writes nothing.
@@ -399,14 +394,12 @@ void SettingsStore::OpenOrRecover() {
 void SettingsStore::Recover(const std::string& error) {
     Disconnect();
     std::string moved = MoveAside();
-    log::Error("settings store {} became damaged ({}); moved it to {} and started a fresh store",
-               path_, error, moved);
+    log::Error("settings store {} became damaged ({}); moved it to {} and started a fresh store", path_, error, moved);
     std::string openError;
     int code = SQLITE_OK;
     if (Connect(path_, openError, code)) return;
     Disconnect();
-    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run",
-               path_, openError);
+    log::Error("cannot open the settings store {} ({}); settings are kept in memory for this run", path_, openError);
     persistent_ = false;
     if (!Connect(kMemory, openError, code)) Disconnect();
 }
@@ -461,8 +454,7 @@ bool SettingsStore::Lookup(std::string_view key, Value& out) {
                         out.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(get_, 0)),
                                         static_cast<size_t>(sqlite3_column_bytes(get_, 0)));
                         break;
-                    default:
-                        out.kind = Kind::Other;
+                    default: out.kind = Kind::Other;
                 }
                 rc = SQLITE_DONE;
             }
@@ -477,19 +469,12 @@ void SettingsStore::Write(std::string_view key, const Value& v) {
         [&] {
             BindKey(set_, key);
             switch (v.kind) {
-                case Kind::Integer:
-                    sqlite3_bind_int64(set_, 2, v.integer);
-                    break;
-                case Kind::Real:
-                    sqlite3_bind_double(set_, 2, v.real);
-                    break;
+                case Kind::Integer: sqlite3_bind_int64(set_, 2, v.integer); break;
+                case Kind::Real: sqlite3_bind_double(set_, 2, v.real); break;
                 case Kind::Text:
-                    sqlite3_bind_text(set_, 2, v.text.data(), static_cast<int>(v.text.size()),
-                                      SQLITE_STATIC);
+                    sqlite3_bind_text(set_, 2, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
                     break;
-                case Kind::Other:
-                    sqlite3_bind_null(set_, 2);
-                    break;
+                case Kind::Other: sqlite3_bind_null(set_, 2); break;
             }
             return Done(set_, sqlite3_step(set_));
         },
@@ -500,8 +485,7 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) {
     std::lock_guard lock(mutex_);
     Value v;
     if (!Lookup(key, v) || v.kind != Kind::Integer) return defaultValue;
-    if (v.integer < std::numeric_limits<int>::min() || v.integer > std::numeric_limits<int>::max())
-        return defaultValue;
+    if (v.integer < std::numeric_limits<int>::min() || v.integer > std::numeric_limits<int>::max()) return defaultValue;
     return static_cast<int>(v.integer);
 }
 
@@ -570,12 +554,8 @@ void SettingsStore::DeleteAll() {
 
 void SettingsStore::Save() {
     std::lock_guard lock(mutex_);
-    Execute(
-        [&] {
-            return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                             nullptr);
-        },
-        "saving");
+    Execute([&] { return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); },
+            "saving");
 }
 
 SettingsStore& SettingsStore::Open(const std::string& path) {

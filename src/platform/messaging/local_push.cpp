@@ -172,9 +172,8 @@ std::string LocalPushService::TokenLocked() {
     bool big = false;
     std::string kept = ReadSmallFile(file, 256, big);
     while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.back()))) kept.pop_back();
-    bool valid = kept.size() >= 16 && std::all_of(kept.begin(), kept.end(), [](char c) {
-        return std::isxdigit(static_cast<unsigned char>(c));
-    });
+    bool valid = kept.size() >= 16 && std::all_of(kept.begin(), kept.end(),
+                                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
     if (valid) {
         token_ = kept;
     } else {
@@ -229,8 +228,7 @@ void LocalPushService::Run() {
         Pass();
         lock.lock();
         if (stop_) break;
-        if (pendingTasks_.empty())
-            wake_.wait_for(lock, std::chrono::duration<double>(pollSeconds_));
+        if (pendingTasks_.empty()) wake_.wait_for(lock, std::chrono::duration<double>(pollSeconds_));
     }
 }
 
@@ -340,8 +338,7 @@ void LocalPushService::ScanInbox() {
         bool forUs;
         {
             std::lock_guard lock(mutex_);
-            forUs = to.empty() || to == TokenLocked() ||
-                    (to.rfind("/topics/", 0) == 0 && topics_.count(to.substr(8)));
+            forUs = to.empty() || to == TokenLocked() || (to.rfind("/topics/", 0) == 0 && topics_.count(to.substr(8)));
         }
         if (!forUs) continue;
         Deliver(*m);

@@ -58,7 +58,8 @@ void HttpService::FetchAsync(std::chrono::seconds cacheAge, std::function<void(T
     auto now = Clock::now();
     {
         std::lock_guard lock(mutex_);
-        if (info_.fetchTime != Clock::time_point{} && info_.lastFetchStatus == LastFetchStatus::Success && now - info_.fetchTime < cacheAge) {
+        if (info_.fetchTime != Clock::time_point{} && info_.lastFetchStatus == LastFetchStatus::Success &&
+            now - info_.fetchTime < cacheAge) {
             if (done) done(Task{});
             return;
         }
@@ -143,7 +144,8 @@ void HttpService::RunFetch(std::function<void(Task)> done) {
         if (!file) {
             task = {TaskStatus::Faulted, "no configuration at " + address};
         } else if (auto size = fs::file_size(*file, ec); ec || static_cast<long long>(size) > settings_.maxBytes) {
-            task = {TaskStatus::Faulted, ec ? ec.message() : "larger than " + std::to_string(settings_.maxBytes) + " bytes"};
+            task = {TaskStatus::Faulted,
+                    ec ? ec.message() : "larger than " + std::to_string(settings_.maxBytes) + " bytes"};
         } else {
             std::ifstream in(*file, std::ios::binary);
             std::ostringstream ss;

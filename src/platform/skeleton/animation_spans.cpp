@@ -138,7 +138,8 @@ std::optional<SplitSkeletonText> SplitAnimations(std::string_view text) {
     Scanner inner(animations->text);
     auto list = Members(inner);
     if (!list || !inner.AtEnd()) return std::nullopt;
-    std::sort(list->begin(), list->end(), [](const AnimationSpan& a, const AnimationSpan& b) { return a.name < b.name; });
+    std::sort(list->begin(), list->end(),
+              [](const AnimationSpan& a, const AnimationSpan& b) { return a.name < b.name; });
     for (size_t i = 1; i < list->size(); ++i)
         if ((*list)[i - 1].name == (*list)[i].name) return std::nullopt;
 

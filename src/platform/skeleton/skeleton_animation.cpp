@@ -4,18 +4,18 @@
 #include <cmath>
 
 #include "platform/engine/core/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/log.h"
 
 namespace skeleton {
 
 HH_COMPONENT(SkeletonAnimation, "SkeletonAnimation",
-    .Field("skeletonData", &SkeletonAnimation::skeletonData, engine::Required)
-    .Field("animationName", &SkeletonAnimation::animationName)
-    .Field("loop", &SkeletonAnimation::loop)
-    .Field("timeScale", &SkeletonAnimation::timeScale)
-    .Field("sortingOrder", &SkeletonAnimation::sorting)
-    .Field("color", &SkeletonAnimation::tint));
+             .Field("skeletonData", &SkeletonAnimation::skeletonData, engine::Required)
+                 .Field("animationName", &SkeletonAnimation::animationName)
+                 .Field("loop", &SkeletonAnimation::loop)
+                 .Field("timeScale", &SkeletonAnimation::timeScale)
+                 .Field("sortingOrder", &SkeletonAnimation::sorting)
+                 .Field("color", &SkeletonAnimation::tint));
 
 void SkeletonAnimation::EnsureLoaded() {
     if (loaded_) return;

@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <future>
+#include <initializer_list>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
-#include <cmath>
-#include <limits>
-#include <initializer_list>
-#include <stdexcept>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/frame_timing.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/skeleton/animation_spans.h"
 
 namespace skeleton {
@@ -66,8 +66,8 @@ std::string Index(const std::string& place, size_t i) { return place + "[" + std
 // A fault at `place` unless `ok`. A macro, so that the place and the message,
 // texts built from the keys around, are only made for a fault: the pose
 // skeleton checks some hundred thousand values.
-#define SKELETON_EXPECT(ok, place, what) \
-    do {                                 \
+#define SKELETON_EXPECT(ok, place, what)              \
+    do {                                              \
         if (!(ok)) throw ParseFault((place), (what)); \
     } while (false)
 
@@ -160,7 +160,7 @@ private:
         SKELETON_EXPECT(it->is_string(), Key(place, "curve"), "expected a curve name");
         auto c = CurveFromName(it->get<std::string>());
         SKELETON_EXPECT(c.has_value(), Key(place, "curve"),
-               "unknown curve \"" + it->get<std::string>() + "\" (known: " + KnownCurveNames() + ")");
+                        "unknown curve \"" + it->get<std::string>() + "\" (known: " + KnownCurveNames() + ")");
         return *c;
     }
 
@@ -176,12 +176,13 @@ private:
             BoneData bone;
             bone.index = static_cast<int>(i);
             bone.name = String(b, "name", place);
-            SKELETON_EXPECT(data.FindBone(bone.name) < 0, Key(place, "name"), "a second bone named \"" + bone.name + "\"");
+            SKELETON_EXPECT(data.FindBone(bone.name) < 0, Key(place, "name"),
+                            "a second bone named \"" + bone.name + "\"");
             if (b.contains("parent") && !b["parent"].is_null()) {
                 std::string parent = String(b, "parent", place);
                 bone.parent = data.FindBone(parent);
                 SKELETON_EXPECT(bone.parent >= 0, Key(place, "parent"),
-                       "unknown bone \"" + parent + "\" (a parent comes before its children)");
+                                "unknown bone \"" + parent + "\" (a parent comes before its children)");
             }
             bone.x = Number(b, "x", place, 0);
             bone.y = Number(b, "y", place, 0);
@@ -203,7 +204,8 @@ private:
             SlotData slot;
             slot.index = static_cast<int>(i);
             slot.name = String(s, "name", place);
-            SKELETON_EXPECT(data.FindSlot(slot.name) < 0, Key(place, "name"), "a second slot named \"" + slot.name + "\"");
+            SKELETON_EXPECT(data.FindSlot(slot.name) < 0, Key(place, "name"),
+                            "a second slot named \"" + slot.name + "\"");
             std::string bone = String(s, "bone", place);
             slot.bone = data.FindBone(bone);
             SKELETON_EXPECT(slot.bone >= 0, Key(place, "bone"), "unknown bone \"" + bone + "\"");
@@ -251,7 +253,7 @@ private:
             SlotData& slot = data.slots[i];
             slot.attachment = slot.FindAttachment(name);
             SKELETON_EXPECT(slot.attachment >= 0, Key(place, "attachment"),
-                   "unknown attachment \"" + name + "\" of slot \"" + slot.name + "\"");
+                            "unknown attachment \"" + name + "\" of slot \"" + slot.name + "\"");
         }
     }
 
@@ -268,7 +270,7 @@ private:
             key.time = RequiredNumber(k, "time", kp);
             SKELETON_EXPECT(key.time >= 0, Key(kp, "time"), "a key time cannot be negative");
             SKELETON_EXPECT(keys.empty() || key.time >= keys.back().time, Key(kp, "time"),
-                   "key times must not decrease");
+                            "key times must not decrease");
             readKey(k, kp, key);
             keys.push_back(std::move(key));
         }
@@ -298,9 +300,9 @@ public:
                     BoneProperty property;
                     float fallback;
                 };
-                for (const Kind& kind : {Kind{"rotate", BoneProperty::Rotate, 0.0f},
-                                         Kind{"translate", BoneProperty::Translate, 0.0f},
-                                         Kind{"scale", BoneProperty::Scale, 1.0f}}) {
+                for (const Kind& kind :
+                     {Kind{"rotate", BoneProperty::Rotate, 0.0f}, Kind{"translate", BoneProperty::Translate, 0.0f},
+                      Kind{"scale", BoneProperty::Scale, 1.0f}}) {
                     if (!timelines.contains(kind.key)) continue;
                     std::string tp = Key(bp, kind.key);
                     BoneTimeline tl;
@@ -308,16 +310,16 @@ public:
                     tl.property = kind.property;
                     tl.keys = ReadKeys<BoneKey>(timelines[kind.key], tp,
                                                 [&](const Json& k, const std::string& kp, BoneKey& key) {
-                        if (kind.property == BoneProperty::Rotate) {
-                            Keys(k, kp, {"time", "angle", "curve"});
-                            key.x = Number(k, "angle", kp, 0);
-                        } else {
-                            Keys(k, kp, {"time", "x", "y", "curve"});
-                            key.x = Number(k, "x", kp, kind.fallback);
-                            key.y = Number(k, "y", kp, kind.fallback);
-                        }
-                        key.curve = CurveOf(k, kp);
-                    });
+                                                    if (kind.property == BoneProperty::Rotate) {
+                                                        Keys(k, kp, {"time", "angle", "curve"});
+                                                        key.x = Number(k, "angle", kp, 0);
+                                                    } else {
+                                                        Keys(k, kp, {"time", "x", "y", "curve"});
+                                                        key.x = Number(k, "x", kp, kind.fallback);
+                                                        key.y = Number(k, "y", kp, kind.fallback);
+                                                    }
+                                                    key.curve = CurveOf(k, kp);
+                                                });
                     if (!tl.keys.empty()) {
                         seen(tl.keys.back().time);
                         anim.bones.push_back(std::move(tl));
@@ -338,16 +340,17 @@ public:
                 if (timelines.contains("attachment")) {
                     AttachmentTimeline tl;
                     tl.slot = slot;
-                    tl.keys = ReadKeys<AttachmentKey>(timelines["attachment"], Key(sp, "attachment"),
-                                                      [&](const Json& k, const std::string& kp, AttachmentKey& key) {
-                        Keys(k, kp, {"time", "name"});
-                        SKELETON_EXPECT(k.contains("name"), kp, "missing \"name\" (null hides the slot)");
-                        if (k["name"].is_null()) return;
-                        std::string att = String(k, "name", kp);
-                        key.attachment = sd.FindAttachment(att);
-                        SKELETON_EXPECT(key.attachment >= 0, Key(kp, "name"),
-                               "unknown attachment \"" + att + "\" of slot \"" + sd.name + "\"");
-                    });
+                    tl.keys = ReadKeys<AttachmentKey>(
+                        timelines["attachment"], Key(sp, "attachment"),
+                        [&](const Json& k, const std::string& kp, AttachmentKey& key) {
+                            Keys(k, kp, {"time", "name"});
+                            SKELETON_EXPECT(k.contains("name"), kp, "missing \"name\" (null hides the slot)");
+                            if (k["name"].is_null()) return;
+                            std::string att = String(k, "name", kp);
+                            key.attachment = sd.FindAttachment(att);
+                            SKELETON_EXPECT(key.attachment >= 0, Key(kp, "name"),
+                                            "unknown attachment \"" + att + "\" of slot \"" + sd.name + "\"");
+                        });
                     if (!tl.keys.empty()) {
                         seen(tl.keys.back().time);
                         anim.attachments.push_back(std::move(tl));
@@ -358,11 +361,11 @@ public:
                     tl.slot = slot;
                     tl.keys = ReadKeys<ColorKey>(timelines["color"], Key(sp, "color"),
                                                  [&](const Json& k, const std::string& kp, ColorKey& key) {
-                        Keys(k, kp, {"time", "color", "curve"});
-                        SKELETON_EXPECT(k.contains("color"), kp, "missing \"color\"");
-                        key.color = Colour(k, "color", kp, engine::Color::White());
-                        key.curve = CurveOf(k, kp);
-                    });
+                                                     Keys(k, kp, {"time", "color", "curve"});
+                                                     SKELETON_EXPECT(k.contains("color"), kp, "missing \"color\"");
+                                                     key.color = Colour(k, "color", kp, engine::Color::White());
+                                                     key.curve = CurveOf(k, kp);
+                                                 });
                     if (!tl.keys.empty()) {
                         seen(tl.keys.back().time);
                         anim.colors.push_back(std::move(tl));
@@ -372,25 +375,26 @@ public:
         }
 
         if (a.contains("drawOrder")) {
-            anim.drawOrder = ReadKeys<DrawOrderKey>(a["drawOrder"], Key(place, "drawOrder"),
-                                                    [&](const Json& k, const std::string& kp, DrawOrderKey& key) {
-                Keys(k, kp, {"time", "order"});
-                SKELETON_EXPECT(k.contains("order"), kp, "missing \"order\"");
-                const Json& order = Array(k, "order", kp);
-                std::vector<bool> used(data.slots.size(), false);
-                for (size_t i = 0; i < order.size(); ++i) {
-                    std::string op = Index(Key(kp, "order"), i);
-                    SKELETON_EXPECT(order[i].is_string(), op, "expected a slot name");
-                    std::string slotName = order[i].get<std::string>();
-                    int slot = data.FindSlot(slotName);
-                    SKELETON_EXPECT(slot >= 0, op, "unknown slot \"" + slotName + "\"");
-                    SKELETON_EXPECT(!used[slot], op, "slot \"" + slotName + "\" given twice");
-                    used[slot] = true;
-                    key.order.push_back(slot);
-                }
-                SKELETON_EXPECT(order.size() == data.slots.size(), Key(kp, "order"),
-                       "the order must name every slot once (" + std::to_string(data.slots.size()) + " slots)");
-            });
+            anim.drawOrder = ReadKeys<DrawOrderKey>(
+                a["drawOrder"], Key(place, "drawOrder"), [&](const Json& k, const std::string& kp, DrawOrderKey& key) {
+                    Keys(k, kp, {"time", "order"});
+                    SKELETON_EXPECT(k.contains("order"), kp, "missing \"order\"");
+                    const Json& order = Array(k, "order", kp);
+                    std::vector<bool> used(data.slots.size(), false);
+                    for (size_t i = 0; i < order.size(); ++i) {
+                        std::string op = Index(Key(kp, "order"), i);
+                        SKELETON_EXPECT(order[i].is_string(), op, "expected a slot name");
+                        std::string slotName = order[i].get<std::string>();
+                        int slot = data.FindSlot(slotName);
+                        SKELETON_EXPECT(slot >= 0, op, "unknown slot \"" + slotName + "\"");
+                        SKELETON_EXPECT(!used[slot], op, "slot \"" + slotName + "\" given twice");
+                        used[slot] = true;
+                        key.order.push_back(slot);
+                    }
+                    SKELETON_EXPECT(
+                        order.size() == data.slots.size(), Key(kp, "order"),
+                        "the order must name every slot once (" + std::to_string(data.slots.size()) + " slots)");
+                });
             if (!anim.drawOrder.empty()) seen(anim.drawOrder.back().time);
         }
 

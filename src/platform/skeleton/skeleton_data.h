@@ -47,8 +47,8 @@ public:
     std::string name;
     // Where it was read from, for messages.
     std::string file;
-    std::vector<BoneData> bones;       // parents before children
-    std::vector<SlotData> slots;       // setup draw order, first drawn first
+    std::vector<BoneData> bones;  // parents before children
+    std::vector<SlotData> slots;  // setup draw order, first drawn first
     std::map<std::string, Animation, std::less<>> animations;
 
     int FindBone(std::string_view boneName) const;

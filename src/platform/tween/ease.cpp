@@ -200,12 +200,11 @@ float Evaluate(Ease ease, float t) { return Evaluate(ease, t, EaseParams::For(ea
 
 const char* EaseName(Ease ease) {
     static const char* const kNames[kEaseCount] = {
-        "Unset",     "Linear",     "InSine",      "OutSine",    "InOutSine",  "InQuad",       "OutQuad",
-        "InOutQuad", "InCubic",    "OutCubic",    "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart",
-        "InQuint",   "OutQuint",   "InOutQuint",  "InExpo",     "OutExpo",    "InOutExpo",    "InCirc",
-        "OutCirc",   "InOutCirc",  "InElastic",   "OutElastic", "InOutElastic", "InBack",     "OutBack",
-        "InOutBack", "InBounce",   "OutBounce",   "InOutBounce", "Flash",     "InFlash",      "OutFlash",
-        "InOutFlash", "Curve"};
+        "Unset",      "Linear",       "InSine",     "OutSine",    "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",
+        "InCubic",    "OutCubic",     "InOutCubic", "InQuart",    "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",
+        "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo",  "InCirc",    "OutCirc",    "InOutCirc", "InElastic",
+        "OutElastic", "InOutElastic", "InBack",     "OutBack",    "InOutBack", "InBounce",   "OutBounce", "InOutBounce",
+        "Flash",      "InFlash",      "OutFlash",   "InOutFlash", "Curve"};
     int i = static_cast<int>(ease);
     return i >= 0 && i < kEaseCount ? kNames[i] : "";
 }

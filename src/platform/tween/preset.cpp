@@ -137,7 +137,8 @@ Tween TweenPreset::Build() {
         t.SetEase(ease);
         if (!std::isnan(amplitude) || !std::isnan(period)) {
             EaseParams own = EaseParams::For(ease);
-            t.SetEase(ease, std::isnan(amplitude) ? own.amplitude : amplitude, std::isnan(period) ? own.period : period);
+            t.SetEase(ease, std::isnan(amplitude) ? own.amplitude : amplitude,
+                      std::isnan(period) ? own.period : period);
         }
     } else {
         t.SetEase(curve);
@@ -226,22 +227,22 @@ const bool kEnumsDeclared = [] {
 
 HH_COMPONENT(TweenPreset, "TweenPreset",
              .Field("id", &TweenPreset::id, engine::Required)
-             .Field("kind", &TweenPreset::kind, engine::Required)
-             .Field("target", &TweenPreset::target)
-             .Field("from", &TweenPreset::from)
-             .Field("to", &TweenPreset::to, engine::Required)
-             .Field("relative", &TweenPreset::relative)
-             .Field("duration", &TweenPreset::duration)
-             .Field("delay", &TweenPreset::delay)
-             .Field("ease", &TweenPreset::ease)
-             .Field("amplitude", &TweenPreset::amplitude)
-             .Field("period", &TweenPreset::period)
-             .Field("curve", &TweenPreset::curve)
-             .Field("loops", &TweenPreset::loops)
-             .Field("loopType", &TweenPreset::loopType)
-             .Field("autoPlay", &TweenPreset::autoPlay)
-             .Field("autoKill", &TweenPreset::autoKill)
-             .Field("ignoreTimeScale", &TweenPreset::ignoreTimeScale));
+                 .Field("kind", &TweenPreset::kind, engine::Required)
+                 .Field("target", &TweenPreset::target)
+                 .Field("from", &TweenPreset::from)
+                 .Field("to", &TweenPreset::to, engine::Required)
+                 .Field("relative", &TweenPreset::relative)
+                 .Field("duration", &TweenPreset::duration)
+                 .Field("delay", &TweenPreset::delay)
+                 .Field("ease", &TweenPreset::ease)
+                 .Field("amplitude", &TweenPreset::amplitude)
+                 .Field("period", &TweenPreset::period)
+                 .Field("curve", &TweenPreset::curve)
+                 .Field("loops", &TweenPreset::loops)
+                 .Field("loopType", &TweenPreset::loopType)
+                 .Field("autoPlay", &TweenPreset::autoPlay)
+                 .Field("autoKill", &TweenPreset::autoKill)
+                 .Field("ignoreTimeScale", &TweenPreset::ignoreTimeScale));
 
 }  // namespace tween
 

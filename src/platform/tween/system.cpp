@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine/log.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/log.h"
 
 namespace tween {
 
@@ -204,8 +204,9 @@ bool System::GoTo(Node* n, double position, bool callbacks) {
             if (n->loopType != LoopType::Yoyo) RewindChildren(n);
         }
         // The time inside this loop, kept in double so long sequences stay exact.
-        double local = finished ? n->duration : std::clamp(position - loop * static_cast<double>(n->duration), 0.0,
-                                                           static_cast<double>(n->duration));
+        double local = finished ? n->duration
+                                : std::clamp(position - loop * static_cast<double>(n->duration), 0.0,
+                                             static_cast<double>(n->duration));
         bool backwards = n->loopType == LoopType::Yoyo && loop % 2 == 1;
         if (backwards) local = n->duration - local;
         if (!DriveChildren(n, local, !backwards, callbacks)) return false;

@@ -39,7 +39,7 @@ enum class Prop : uint8_t {
 struct Node {
     // Read by every frame's step, kept together at the front.
     bool alive = false;
-    bool started = false;   // start value read (and OnStart called)
+    bool started = false;  // start value read (and OnStart called)
     bool paused = false;
     bool complete = false;  // reached the end of its last loop
     bool guarded = false;   // has a target whose destruction ends it
@@ -147,7 +147,7 @@ private:
     std::vector<std::unique_ptr<detail::Node>> nodes_;
     std::vector<uint32_t> free_;
     std::vector<detail::Node*> active_;  // top-level nodes in creation order
-    int depth_ = 0;                       // inside the update pass or a call-back
+    int depth_ = 0;                      // inside the update pass or a call-back
     bool needsCollect_ = false;
 };
 

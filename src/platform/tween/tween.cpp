@@ -1,7 +1,7 @@
 #include "platform/tween/tween.h"
 
-#include "platform/engine/log.h"
 #include "platform/engine/core/object.h"
+#include "platform/engine/log.h"
 #include "platform/tween/system.h"
 
 namespace tween {
@@ -477,8 +477,7 @@ int Kill(const std::string& id, bool complete) {
 int Kill(engine::Object* target, bool complete) {
     System* s = System::Find();
     if (!s || !target) return 0;
-    return s->ForEachTopLevel([&](Node* n) { return LinkedTo(n, target); },
-                              [&](Node* n) { s->Kill(n, complete); });
+    return s->ForEachTopLevel([&](Node* n) { return LinkedTo(n, target); }, [&](Node* n) { s->Kill(n, complete); });
 }
 
 int KillAll(bool complete) {

@@ -263,10 +263,9 @@ Tween To(T from, T to, float duration, std::function<void(T)> onValue) {
     float f[4] = {}, t[4] = {};
     V::Write(from, f);
     V::Write(to, t);
-    return detail::MakeValue(V::dims, f, t, duration, nullptr,
-                             [cb = std::move(onValue)](const float* v) {
-                                 if (cb) cb(V::Read(v));
-                             });
+    return detail::MakeValue(V::dims, f, t, duration, nullptr, [cb = std::move(onValue)](const float* v) {
+        if (cb) cb(V::Read(v));
+    });
 }
 
 template <class T>

@@ -10,8 +10,8 @@ namespace engine::ui {
 bool RawImage::DeclareType() {
     HH_COMPONENT(RawImage, "RawImage",
                  .Field("texture", &RawImage::texture)
-                 .Field("color", &RawImage::color_)
-                 .Field("raycastTarget", &RawImage::raycastTarget));
+                     .Field("color", &RawImage::color_)
+                     .Field("raycastTarget", &RawImage::raycastTarget));
     return true;
 }
 static const bool kRawImageDeclared = RawImage::DeclareType();

@@ -15,16 +15,16 @@ extern "C" {
 #include <vector>
 
 #include "platform/engine/core/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/log.h"
 #include "platform/video/video_texture.h"
 
 namespace video {
 
 HH_COMPONENT(VideoPlayer, "VideoPlayer",
              .Field("isLooping", &VideoPlayer::isLooping)
-             .Field("url", &VideoPlayer::url)
-             .Field("targetTexture", &VideoPlayer::targetTexture));
+                 .Field("url", &VideoPlayer::url)
+                 .Field("targetTexture", &VideoPlayer::targetTexture));
 
 namespace {
 // Frames decoded ahead of the clock.

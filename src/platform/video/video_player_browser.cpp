@@ -1,15 +1,15 @@
 // The browser build decodes no video: Play shows no frames and says why once,
 // and whatever the target texture's panel shows (its still image) stays.
-#include "platform/engine/log.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/log.h"
 #include "platform/video/video_player.h"
 
 namespace video {
 
 HH_COMPONENT(VideoPlayer, "VideoPlayer",
              .Field("isLooping", &VideoPlayer::isLooping)
-             .Field("url", &VideoPlayer::url)
-             .Field("targetTexture", &VideoPlayer::targetTexture));
+                 .Field("url", &VideoPlayer::url)
+                 .Field("targetTexture", &VideoPlayer::targetTexture));
 
 struct VideoPlayer::Decoder {};
 

@@ -10,7 +10,9 @@
 #include "shell/core/resources_cache.h"
 
 ClipLoader::Decoder& ClipLoader::decoder() {
-    static Decoder d = [](const std::string& path, std::string* whyNot) { return engine::AudioClip::Load(path, whyNot); };
+    static Decoder d = [](const std::string& path, std::string* whyNot) {
+        return engine::AudioClip::Load(path, whyNot);
+    };
     return d;
 }
 

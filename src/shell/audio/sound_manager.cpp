@@ -9,14 +9,14 @@
 
 HH_COMPONENT(SoundManager, "SoundManager",
              .Field("listMusicGamePlay", &SoundManager::listMusicGamePlay)
-             .Field("listMusicMainMenu", &SoundManager::listMusicMainMenu)
-             .Field("listMusicSelectLevel", &SoundManager::listMusicSelectLevel)
-             .Field("listDialogWin", &SoundManager::listDialogWin)
-             .Field("listDialogLose", &SoundManager::listDialogLose)
-             .Field("winSound", &SoundManager::winSound)
-             .Field("loseSound", &SoundManager::loseSound)
-             .Field("audioSource", &SoundManager::audioSource)
-             .Field("backgroundSound", &SoundManager::backgroundSound));
+                 .Field("listMusicMainMenu", &SoundManager::listMusicMainMenu)
+                 .Field("listMusicSelectLevel", &SoundManager::listMusicSelectLevel)
+                 .Field("listDialogWin", &SoundManager::listDialogWin)
+                 .Field("listDialogLose", &SoundManager::listDialogLose)
+                 .Field("winSound", &SoundManager::winSound)
+                 .Field("loseSound", &SoundManager::loseSound)
+                 .Field("audioSource", &SoundManager::audioSource)
+                 .Field("backgroundSound", &SoundManager::backgroundSound));
 
 void PlayEffect(const std::string& name) { SoundManager::Instance()->PlaySoundEffect(name, 1); }
 
@@ -118,9 +118,12 @@ void SoundManager::PlayBackgroundSound(const ClipList& list, bool loop) {
 
 void SoundManager::TweenMusicVolume(float from, float to, float time, std::function<void()> done) {
     engine::Handle<engine::AudioSource> music = backgroundSound;
-    tween::To<float>(from, to, time, [music](float v) {
-        if (auto* m = music.get()) m->volume = v;
-    }).SetTarget(gameObject()).OnComplete(std::move(done));
+    tween::To<float>(from, to, time,
+                     [music](float v) {
+                         if (auto* m = music.get()) m->volume = v;
+                     })
+        .SetTarget(gameObject())
+        .OnComplete(std::move(done));
 }
 
 void SoundManager::OpenBGMusic(bool value) {

@@ -128,7 +128,8 @@ bool InputScriptReader::Next(InputEvent& out, std::string& error) {
         bool any = false;
         while ((c = std::fgetc(in_)) != EOF && c != '\n') {
             any = true;
-            if (line.size() < kMaxLineLength) line.push_back(static_cast<char>(c));
+            if (line.size() < kMaxLineLength)
+                line.push_back(static_cast<char>(c));
             else {
                 error = fmt::format("{}: line {}: longer than {} characters", file_, line_ + 1, kMaxLineLength);
                 return false;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/input/input.h"
 #include "platform/engine/core/math.h"
+#include "platform/engine/input/input.h"
 
 struct InputEvent {
     enum class Kind { Down, Move, Up };

@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/physics/collider2d.h"
 #include "platform/engine/physics/joint2d.h"
 #include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/rigidbody2d.h"
 #include "platform/engine/templates.h"
-#include "platform/engine/core/type_registry.h"
 
-HH_COMPONENT(Test, "Test",
-             .Field("temp", &Test::temp)
-             .Field("start", &Test::start)
-             .Field("lenght", &Test::lenght));
+HH_COMPONENT(Test, "Test", .Field("temp", &Test::temp).Field("start", &Test::start).Field("lenght", &Test::lenght));
 
 void Test::Instances() {
     listNodes.clear();

@@ -1,7 +1,7 @@
 #include "shell/core/pool_manager.h"
 
-#include "platform/engine/templates.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/templates.h"
 #include "shell/core/resources_cache.h"
 
 HH_COMPONENT(PoolManager, "PoolManager", );
@@ -48,22 +48,32 @@ engine::GameObject* PoolManager::Get(Kind kind, int id, engine::GameObject* pare
     return Init(kind, id, 1, parent);
 }
 
-engine::GameObject* PoolManager::GetObstacle(int id, engine::GameObject* p) { return Get(Of(dic_Obstacle_Pool), id, p); }
+engine::GameObject* PoolManager::GetObstacle(int id, engine::GameObject* p) {
+    return Get(Of(dic_Obstacle_Pool), id, p);
+}
 engine::GameObject* PoolManager::GetWall(int id, engine::GameObject* p) { return Get(Of(dic_Wall_Pool), id, p); }
 engine::GameObject* PoolManager::GetEnemy(int id, engine::GameObject* p) { return Get(Of(dic_Enemy_Pool), id, p); }
 
 engine::GameObject* PoolManager::InitObstacle(int id, int n, engine::GameObject* p) {
     return Init(Of(dic_Obstacle_Pool), id, n, p);
 }
-engine::GameObject* PoolManager::InitWall(int id, int n, engine::GameObject* p) { return Init(Of(dic_Wall_Pool), id, n, p); }
-engine::GameObject* PoolManager::InitEnemy(int id, int n, engine::GameObject* p) { return Init(Of(dic_Enemy_Pool), id, n, p); }
-engine::GameObject* PoolManager::InitCar(int id, int n, engine::GameObject* p) { return Init(Of(dic_Car_Pool), id, n, p); }
+engine::GameObject* PoolManager::InitWall(int id, int n, engine::GameObject* p) {
+    return Init(Of(dic_Wall_Pool), id, n, p);
+}
+engine::GameObject* PoolManager::InitEnemy(int id, int n, engine::GameObject* p) {
+    return Init(Of(dic_Enemy_Pool), id, n, p);
+}
+engine::GameObject* PoolManager::InitCar(int id, int n, engine::GameObject* p) {
+    return Init(Of(dic_Car_Pool), id, n, p);
+}
 engine::GameObject* PoolManager::InitEmotion(int id, int n, engine::GameObject* p) {
     return Init(Of(dic_Emotion_Pool), id, n, p);
 }
 
 engine::GameObject* PoolManager::GetCar(int id, engine::GameObject* p) { return MakeCopy(Of(dic_Car_Pool), id, p); }
-engine::GameObject* PoolManager::GetEmotion(int id, engine::GameObject* p) { return MakeCopy(Of(dic_Emotion_Pool), id, p); }
+engine::GameObject* PoolManager::GetEmotion(int id, engine::GameObject* p) {
+    return MakeCopy(Of(dic_Emotion_Pool), id, p);
+}
 
 void PoolManager::ReFreshPools() {
     for (Pool* pool : {&dic_Car_Pool, &dic_Obstacle_Pool, &dic_Wall_Pool, &dic_Enemy_Pool, &dic_Emotion_Pool})

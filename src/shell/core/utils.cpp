@@ -33,9 +33,7 @@ std::string FormatOneDecimal(double v) {
     return s;
 }
 
-std::string FormatWhole(double v) {
-    return std::to_string(static_cast<long long>(std::round(v)));
-}
+std::string FormatWhole(double v) { return std::to_string(static_cast<long long>(std::round(v))); }
 
 template <class Format>
 std::string FormatCount(int64_t n, Format format) {

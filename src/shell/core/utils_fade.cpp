@@ -15,9 +15,12 @@ void Utils::FadeSpriteRenderer(engine::SpriteRenderer* sprite, float duration, b
     } else {
         base = sprite->color();
     }
-    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, motion::Fade(duration), [h, base](float v) {
-        if (auto* s = h.get()) s->SetColor({base.r, base.g, base.b, v});
-    }).SetTarget(sprite->gameObject()).OnComplete(std::move(onDone));
+    tween::To<float>(fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f, motion::Fade(duration),
+                     [h, base](float v) {
+                         if (auto* s = h.get()) s->SetColor({base.r, base.g, base.b, v});
+                     })
+        .SetTarget(sprite->gameObject())
+        .OnComplete(std::move(onDone));
 }
 
 void Utils::FadeOut(engine::GameObject* obj, float time) {

@@ -9,12 +9,15 @@ HH_COMPONENT(FadeScene, "FadeScene", .Field("render", &FadeScene::render, engine
 
 void FadeScene::FadeAlpha(float from, float to, std::function<void()> done) {
     engine::Handle<engine::ui::Image> image = render;
-    tween::To<float>(from, to, kHalfFlash, [image](float a) {
-        if (auto* img = image.get()) {
-            engine::Color c = img->color();
-            img->SetColor({c.r, c.g, c.b, a});
-        }
-    }).SetTarget(gameObject()).OnComplete(std::move(done));
+    tween::To<float>(from, to, kHalfFlash,
+                     [image](float a) {
+                         if (auto* img = image.get()) {
+                             engine::Color c = img->color();
+                             img->SetColor({c.r, c.g, c.b, a});
+                         }
+                     })
+        .SetTarget(gameObject())
+        .OnComplete(std::move(done));
 }
 
 void FadeScene::Fade(std::function<void()> callback) {

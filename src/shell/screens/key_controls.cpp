@@ -1,8 +1,8 @@
 #include "shell/screens/key_controls.h"
 
 #include "gameplay/game_controller.h"
-#include "platform/engine/input/input.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "services/ad_video_overlay.h"
@@ -16,8 +16,7 @@
 #include "shell/screens/view_controller.h"
 
 HH_COMPONENT(KeyControls, "KeyControls",
-             .Field("quitPopup", &KeyControls::quitPopup)
-             .Field("settingPopup", &KeyControls::settingPopup));
+             .Field("quitPopup", &KeyControls::quitPopup).Field("settingPopup", &KeyControls::settingPopup));
 
 namespace {
 bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
@@ -28,8 +27,10 @@ void KeyControls::Update() {
     if (!in) return;
     bool back = in->GetKeyDown(engine::KeyCode::Escape) || in->GetKeyDown(engine::KeyCode::Back);
     bool replay = in->GetKeyDown(engine::KeyCode::R);
-    if (back) Back();
-    else if (replay) Replay();
+    if (back)
+        Back();
+    else if (replay)
+        Replay();
 }
 
 bool KeyControls::Busy() const {

@@ -10,17 +10,17 @@
 
 HH_COMPONENT(LevelCellView, "LevelCellView",
              .Field("ID", &LevelCellView::ID)
-             .Field("container", &LevelCellView::container, engine::Required)
-             .Field("itemLevelIdText", &LevelCellView::itemLevelIdText, engine::Required)
-             .Field("objQuestion", &LevelCellView::objQuestion, engine::Required)
-             .Field("bgImage", &LevelCellView::bgImage, engine::Required)
-             .Field("spritePass", &LevelCellView::spritePass)
-             .Field("spritePlaying", &LevelCellView::spritePlaying)
-             .Field("spriteNotPass", &LevelCellView::spriteNotPass)
-             .Field("color_Normal", &LevelCellView::color_Normal)
-             .Field("color_Lock", &LevelCellView::color_Lock)
-             .Field("color_Current", &LevelCellView::color_Current)
-             .Field("button", &LevelCellView::button, engine::Required));
+                 .Field("container", &LevelCellView::container, engine::Required)
+                 .Field("itemLevelIdText", &LevelCellView::itemLevelIdText, engine::Required)
+                 .Field("objQuestion", &LevelCellView::objQuestion, engine::Required)
+                 .Field("bgImage", &LevelCellView::bgImage, engine::Required)
+                 .Field("spritePass", &LevelCellView::spritePass)
+                 .Field("spritePlaying", &LevelCellView::spritePlaying)
+                 .Field("spriteNotPass", &LevelCellView::spriteNotPass)
+                 .Field("color_Normal", &LevelCellView::color_Normal)
+                 .Field("color_Lock", &LevelCellView::color_Lock)
+                 .Field("color_Current", &LevelCellView::color_Current)
+                 .Field("button", &LevelCellView::button, engine::Required));
 
 void LevelCellView::Awake() {
     if (auto* b = button.get()) b->onClick.AddListener(this, [this] { OnLevelButtonClick(); });
@@ -37,8 +37,8 @@ void LevelCellView::SetData(const std::shared_ptr<Data>&, int idCell) {
     if (auto* t = itemLevelIdText.get()) t->SetText(std::to_string(idCell));
 
     const int biggest = LocalStore::BiggestPlayLevel();
-    const bool passed =
-        idCell < biggest || (idCell == biggest && biggest == LocalStore::TotalLevel && LocalStore::IsWinAll());
+    const bool passed = idCell < biggest ||
+                        (idCell == biggest && biggest == LocalStore::TotalLevel && LocalStore::IsWinAll());
     const bool locked = !passed && idCell > biggest;
     const std::string& sprite = passed ? spritePass : locked ? spriteNotPass : spritePlaying;
     const engine::Color color = passed ? color_Normal : locked ? color_Lock : color_Current;

@@ -4,13 +4,14 @@
 
 HH_COMPONENT(LevelRowCellView, "LevelRowCellView",
              .Field("cellIdentifier", &LevelRowCellView::cellIdentifier)
-             .Field("rowCellViews", &LevelRowCellView::rowCellViews, engine::Required));
+                 .Field("rowCellViews", &LevelRowCellView::rowCellViews, engine::Required));
 
 void LevelRowCellView::SetData(const ListLevelEntries& entries, int startingIndex) {
     Remember(entries, startingIndex);
     const int count = static_cast<int>(rowCellViews.size());
-    const std::shared_ptr<Data> entry =
-        startingIndex >= 0 && startingIndex < static_cast<int>(entries.size()) ? entries[startingIndex] : nullptr;
+    const std::shared_ptr<Data> entry = startingIndex >= 0 && startingIndex < static_cast<int>(entries.size())
+                                            ? entries[startingIndex]
+                                            : nullptr;
     for (int i = 0; i < count; ++i)
         if (LevelCellView* cell = rowCellViews[i].get()) cell->SetData(entry, startingIndex * count + i + 1);
 }

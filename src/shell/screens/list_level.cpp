@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/engine/core/engine.h"
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/button.h"
 #include "shell/core/resources_cache.h"
 #include "shell/screens/cross_ads_cell_view.h"
@@ -16,11 +16,11 @@
 
 HH_COMPONENT(ListLevel, "ListLevel",
              .Field("container", &ListLevel::container, engine::Required)
-             .Field("scroller", &ListLevel::scroller, engine::Required)
-             .Field("rowTemplate", &ListLevel::rowTemplate)
-             .Field("footerTemplate", &ListLevel::footerTemplate)
-             .Field("numberOfCellsPerRow", &ListLevel::numberOfCellsPerRow)
-             .Field("btnBack", &ListLevel::btnBack));
+                 .Field("scroller", &ListLevel::scroller, engine::Required)
+                 .Field("rowTemplate", &ListLevel::rowTemplate)
+                 .Field("footerTemplate", &ListLevel::footerTemplate)
+                 .Field("numberOfCellsPerRow", &ListLevel::numberOfCellsPerRow)
+                 .Field("btnBack", &ListLevel::btnBack));
 
 void ListLevel::Awake() {
     instance = this;
@@ -103,9 +103,8 @@ engine::ui::ListViewCell* ListLevel::MakeRow(const std::string& templatePath, en
 engine::ui::ListViewCell* ListLevel::GetCellView(engine::ui::ListView& list, int k) {
     if (k < 0 || k >= static_cast<int>(_data.size())) return nullptr;
     if (dynamic_cast<RowData*>(_data[k].get())) {
-        auto* cell = list.GetCellView(rowTemplate, [this](engine::GameObject& parent) {
-            return MakeRow(rowTemplate, parent);
-        });
+        auto* cell = list.GetCellView(rowTemplate,
+                                      [this](engine::GameObject& parent) { return MakeRow(rowTemplate, parent); });
         auto* row = dynamic_cast<LevelRowCellView*>(cell);
         if (!row) return cell;
         const int n = numberOfCellsPerRow;
@@ -113,9 +112,8 @@ engine::ui::ListViewCell* ListLevel::GetCellView(engine::ui::ListView& list, int
         row->SetData(_data, k);
         return row;
     }
-    auto* cell = list.GetCellView(footerTemplate, [this](engine::GameObject& parent) {
-        return MakeRow(footerTemplate, parent);
-    });
+    auto* cell = list.GetCellView(footerTemplate,
+                                  [this](engine::GameObject& parent) { return MakeRow(footerTemplate, parent); });
     if (!cell) return nullptr;
     cell->gameObject()->SetName("[Cross Ads]");
     if (auto* footer = dynamic_cast<CrossAdsCellView*>(cell)) footer->SetData(_data, k);

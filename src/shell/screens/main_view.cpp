@@ -1,7 +1,7 @@
 #include "shell/screens/main_view.h"
 
-#include "platform/engine/device.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/device.h"
 #include "platform/engine/ui/image.h"
 #include "services/bridge.h"
 #include "shell/screens/setting_group.h"
@@ -12,18 +12,18 @@
 
 HH_COMPONENT(MainView, "MainView",
              .Field("buttonSetting", &MainView::buttonSetting, engine::Required)
-             .Field("buttonPlay", &MainView::buttonPlay, engine::Required)
-             .Field("listSettingButton", &MainView::listSettingButton)
-             .Field("buttonMusic", &MainView::buttonMusic, engine::Required)
-             .Field("buttonSound", &MainView::buttonSound, engine::Required)
-             .Field("buttonPelmora", &MainView::buttonPelmora, engine::Required)
-             .Field("musicImage", &MainView::musicImage, engine::Required)
-             .Field("musicEnableSprite", &MainView::musicEnableSprite)
-             .Field("musicDisableSprite", &MainView::musicDisableSprite)
-             .Field("soundImage", &MainView::soundImage, engine::Required)
-             .Field("soundEnableSprite", &MainView::soundEnableSprite)
-             .Field("soundDisableSprite", &MainView::soundDisableSprite)
-             .Field("crossAds", &MainView::crossAds));
+                 .Field("buttonPlay", &MainView::buttonPlay, engine::Required)
+                 .Field("listSettingButton", &MainView::listSettingButton)
+                 .Field("buttonMusic", &MainView::buttonMusic, engine::Required)
+                 .Field("buttonSound", &MainView::buttonSound, engine::Required)
+                 .Field("buttonPelmora", &MainView::buttonPelmora, engine::Required)
+                 .Field("musicImage", &MainView::musicImage, engine::Required)
+                 .Field("musicEnableSprite", &MainView::musicEnableSprite)
+                 .Field("musicDisableSprite", &MainView::musicDisableSprite)
+                 .Field("soundImage", &MainView::soundImage, engine::Required)
+                 .Field("soundEnableSprite", &MainView::soundEnableSprite)
+                 .Field("soundDisableSprite", &MainView::soundDisableSprite)
+                 .Field("crossAds", &MainView::crossAds));
 
 namespace {
 constexpr float kSettingAnimSeconds = 0.5f;
@@ -89,13 +89,9 @@ void MainView::OnShowLevel() {
     if (ViewController* vc = ViewController::Instance) vc->ShowGamePlay();
 }
 
-void MainView::OnMusicButtonClick() {
-    setting_group::ToggleMusic(*musicImage, musicEnableSprite, musicDisableSprite);
-}
+void MainView::OnMusicButtonClick() { setting_group::ToggleMusic(*musicImage, musicEnableSprite, musicDisableSprite); }
 
-void MainView::OnSoundButtonClick() {
-    setting_group::ToggleSound(*soundImage, soundEnableSprite, soundDisableSprite);
-}
+void MainView::OnSoundButtonClick() { setting_group::ToggleSound(*soundImage, soundEnableSprite, soundDisableSprite); }
 
 void MainView::OnVibrateButtonClick() {
     bool on = !LocalStore::VibrateEnable();

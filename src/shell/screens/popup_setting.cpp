@@ -1,7 +1,7 @@
 #include "shell/screens/popup_setting.h"
 
-#include "platform/engine/device.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/device.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "services/bridge.h"
@@ -13,25 +13,25 @@
 
 HH_COMPONENT(PopupSetting, "PopupSetting",
              .Field("listSettingButton", &PopupSetting::listSettingButton)
-             .Field("buttonMusic", &PopupSetting::buttonMusic, engine::Required)
-             .Field("buttonSound", &PopupSetting::buttonSound, engine::Required)
-             .Field("buttonVibrate", &PopupSetting::buttonVibrate, engine::Required)
-             .Field("buttonPelmora", &PopupSetting::buttonPelmora, engine::Required)
-             .Field("buttonMotion", &PopupSetting::buttonMotion)
-             .Field("buttonOpen", &PopupSetting::buttonOpen)
-             .Field("shade", &PopupSetting::shade)
-             .Field("musicImage", &PopupSetting::musicImage, engine::Required)
-             .Field("musicEnableSprite", &PopupSetting::musicEnableSprite)
-             .Field("musicDisableSprite", &PopupSetting::musicDisableSprite)
-             .Field("soundImage", &PopupSetting::soundImage, engine::Required)
-             .Field("soundEnableSprite", &PopupSetting::soundEnableSprite)
-             .Field("soundDisableSprite", &PopupSetting::soundDisableSprite)
-             .Field("vibrateImage", &PopupSetting::vibrateImage, engine::Required)
-             .Field("vibrateEnableSprite", &PopupSetting::vibrateEnableSprite)
-             .Field("vibrateDisableSprite", &PopupSetting::vibrateDisableSprite)
-             .Field("motionImage", &PopupSetting::motionImage)
-             .Field("motionEnableSprite", &PopupSetting::motionEnableSprite)
-             .Field("motionDisableSprite", &PopupSetting::motionDisableSprite));
+                 .Field("buttonMusic", &PopupSetting::buttonMusic, engine::Required)
+                 .Field("buttonSound", &PopupSetting::buttonSound, engine::Required)
+                 .Field("buttonVibrate", &PopupSetting::buttonVibrate, engine::Required)
+                 .Field("buttonPelmora", &PopupSetting::buttonPelmora, engine::Required)
+                 .Field("buttonMotion", &PopupSetting::buttonMotion)
+                 .Field("buttonOpen", &PopupSetting::buttonOpen)
+                 .Field("shade", &PopupSetting::shade)
+                 .Field("musicImage", &PopupSetting::musicImage, engine::Required)
+                 .Field("musicEnableSprite", &PopupSetting::musicEnableSprite)
+                 .Field("musicDisableSprite", &PopupSetting::musicDisableSprite)
+                 .Field("soundImage", &PopupSetting::soundImage, engine::Required)
+                 .Field("soundEnableSprite", &PopupSetting::soundEnableSprite)
+                 .Field("soundDisableSprite", &PopupSetting::soundDisableSprite)
+                 .Field("vibrateImage", &PopupSetting::vibrateImage, engine::Required)
+                 .Field("vibrateEnableSprite", &PopupSetting::vibrateEnableSprite)
+                 .Field("vibrateDisableSprite", &PopupSetting::vibrateDisableSprite)
+                 .Field("motionImage", &PopupSetting::motionImage)
+                 .Field("motionEnableSprite", &PopupSetting::motionEnableSprite)
+                 .Field("motionDisableSprite", &PopupSetting::motionDisableSprite));
 
 namespace {
 constexpr float kSettingAnimSeconds = 0.5f;
@@ -43,12 +43,13 @@ void PopupSetting::Awake() {
     buttonVibrate->onClick.AddListener(this, [this] { OnVibrateButtonClick(); });
     buttonPelmora->onClick.AddListener(this, [this] { OnPolicyButtonClick(); });
     if (auto* b = buttonMotion.get()) b->onClick.AddListener(this, [this] { OnMotionButtonClick(); });
-    if (auto* b = buttonOpen.get()) b->onClick.AddListener(this, [this] {
-        if (settingGroupShowing)
-            OnExit();
-        else
-            Show();
-    });
+    if (auto* b = buttonOpen.get())
+        b->onClick.AddListener(this, [this] {
+            if (settingGroupShowing)
+                OnExit();
+            else
+                Show();
+        });
     if (auto* s = shade.get())
         if (auto* b = s->GetComponent<engine::ui::Button>()) b->onClick.AddListener(this, [this] { OnExit(); });
 }
@@ -89,7 +90,8 @@ void PopupSetting::ZoomInSetting() {
 void PopupSetting::PlayGroup(const char* preset) {
     setting_group::Play(listSettingButton, preset);
     // A routine of the popup's own, which a replay's kill of every tween leaves alone.
-    TaskUtil::Delay(this, [this] { isPlaySettingAnim = false; }, kSettingAnimSeconds);
+    TaskUtil::Delay(
+        this, [this] { isPlaySettingAnim = false; }, kSettingAnimSeconds);
 }
 
 void PopupSetting::SnapGroupClosed() { setting_group::SnapClosed(listSettingButton); }
@@ -98,7 +100,8 @@ void PopupSetting::UpdateState() {
     soundImage->SetSprite(LocalStore::SoundEnable() ? soundEnableSprite : soundDisableSprite);
     vibrateImage->SetSprite(LocalStore::VibrateEnable() ? vibrateEnableSprite : vibrateDisableSprite);
     musicImage->SetSprite(LocalStore::MusicEnable() ? musicEnableSprite : musicDisableSprite);
-    if (auto* m = motionImage.get()) m->SetSprite(LocalStore::ReducedMotion() ? motionEnableSprite : motionDisableSprite);
+    if (auto* m = motionImage.get())
+        m->SetSprite(LocalStore::ReducedMotion() ? motionEnableSprite : motionDisableSprite);
 }
 
 void PopupSetting::OnMusicButtonClick() {

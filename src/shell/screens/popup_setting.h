@@ -17,8 +17,8 @@ public:
     // Each carries the preset tweens "Out" (into view) and "In" (out of view), each within 0.5 s.
     std::vector<engine::Handle<BaseButton>> listSettingButton;
     engine::Handle<BaseButton> buttonMusic, buttonSound, buttonVibrate, buttonPelmora, buttonMotion;
-    engine::Handle<BaseButton> buttonOpen;           // the settings button: opens, or closes when open
-    engine::Handle<engine::GameObject> shade;         // shown while the group is open; a tap closes it
+    engine::Handle<BaseButton> buttonOpen;     // the settings button: opens, or closes when open
+    engine::Handle<engine::GameObject> shade;  // shown while the group is open; a tap closes it
     engine::Handle<engine::ui::Image> musicImage, soundImage, vibrateImage, motionImage;
     std::string musicEnableSprite, musicDisableSprite;
     std::string soundEnableSprite, soundDisableSprite;

@@ -4,8 +4,8 @@
 
 #include "gameplay/game_controller.h"
 #include "gameplay/level.h"
-#include "platform/engine/render/camera.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/camera.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -26,12 +26,12 @@
 
 HH_COMPONENT(PopupWin, "PopupWin",
              .Field("container", &PopupWin::container)
-             .Field("txtCoin", &PopupWin::txtCoin)
-             .Field("txtTitle", &PopupWin::txtTitle)
-             .Field("btnReplay", &PopupWin::btnReplay, engine::Required)
-             .Field("btnLevels", &PopupWin::btnLevels, engine::Required)
-             .Field("btnNext", &PopupWin::btnNext, engine::Required)
-             .Field("crossAds", &PopupWin::crossAds));
+                 .Field("txtCoin", &PopupWin::txtCoin)
+                 .Field("txtTitle", &PopupWin::txtTitle)
+                 .Field("btnReplay", &PopupWin::btnReplay, engine::Required)
+                 .Field("btnLevels", &PopupWin::btnLevels, engine::Required)
+                 .Field("btnNext", &PopupWin::btnNext, engine::Required)
+                 .Field("crossAds", &PopupWin::crossAds));
 
 namespace {
 void Grow(engine::ui::Button* b, std::function<void()> done) {
@@ -167,8 +167,7 @@ void PopupWin::FlyCoins() {
             e->MoveTaget({{from, 0}, {mid, 0}, {to, 0}}, kCoinFlight);
         }).SetTarget(coin);
     }
-    if (Notify* n = Notify::instance)
-        n->Show("+" + std::to_string(count * MoneyEffect::kCoinValue) + " coins!", 0.4f);
+    if (Notify* n = Notify::instance) n->Show("+" + std::to_string(count * MoneyEffect::kCoinValue) + " coins!", 0.4f);
 }
 
 void PopupWin::LandCoins() {

@@ -1,7 +1,7 @@
 #include "shell/screens/rate_controller.h"
 
-#include "platform/engine/log.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/log.h"
 #include "platform/engine/ui/image.h"
 #include "platform/tween/tween.h"
 #include "services/bridge.h"
@@ -12,8 +12,8 @@
 
 HH_COMPONENT(RatePopup, "RatePopup",
              .Field("container", &RatePopup::container)
-             .Field("stars", &RatePopup::stars)
-             .Field("btnClose", &RatePopup::btnClose));
+                 .Field("stars", &RatePopup::stars)
+                 .Field("btnClose", &RatePopup::btnClose));
 HH_COMPONENT(RateController, "RateController", .Field("ratePopup", &RateController::ratePopup));
 
 namespace {
@@ -39,9 +39,12 @@ void RateController::CheckRateStatus(int currentLevel) {
 }
 
 void RateController::ShowRatePopup() {
-    TaskUtil::Delay(this, [this] {
-        if (auto* p = ratePopup.get()) p->OnOpen();
-    }, 0.5f);
+    TaskUtil::Delay(
+        this,
+        [this] {
+            if (auto* p = ratePopup.get()) p->OnOpen();
+        },
+        0.5f);
 }
 
 void RatePopup::Awake() {
@@ -99,5 +102,6 @@ void RatePopup::OnStarClick(int count) {
 void RatePopup::LightStars(int count) {
     for (size_t i = 0; i < stars.size(); ++i)
         if (BaseButton* b = stars[i].get())
-            if (auto* img = b->GetComponent<engine::ui::Image>()) img->SetColor(static_cast<int>(i) < count ? kLit : kUnlit);
+            if (auto* img = b->GetComponent<engine::ui::Image>())
+                img->SetColor(static_cast<int>(i) < count ? kLit : kUnlit);
 }

@@ -11,8 +11,8 @@ const bool kViewStateNames = (engine::DeclareEnum<ViewState>({"GamePlay", "Main"
 
 HH_COMPONENT(ViewController, "ViewController",
              .Field("gamePlay", &ViewController::gamePlay, engine::Required)
-             .Field("mainView", &ViewController::mainView)
-             .Field("listLevel", &ViewController::listLevel));
+                 .Field("mainView", &ViewController::mainView)
+                 .Field("listLevel", &ViewController::listLevel));
 
 void ViewController::Awake() {
     Instance = this;

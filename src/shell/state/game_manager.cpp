@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/settings_store.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/settings_store.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/core/resources_cache.h"
 #include "shell/core/sprite_asset.h"

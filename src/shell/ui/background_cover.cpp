@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/sprite_renderer.h"
-#include "platform/engine/core/type_registry.h"
 
 HH_COMPONENT(BackgroundCover, "BackgroundCover");
 

@@ -7,15 +7,15 @@
 // The engine button's fields come first, so a template sets them the same way.
 HH_COMPONENT(BaseButton, "BaseButton",
              .Field("interactable", &BaseButton::interactable)
-             .Field("transition", &BaseButton::transition)
-             .Field("normalColor", &BaseButton::normalColor)
-             .Field("pressedColor", &BaseButton::pressedColor)
-             .Field("disabledColor", &BaseButton::disabledColor)
-             .Field("pressedScale", &BaseButton::pressedScale)
-             .Field("targetGraphic", &BaseButton::targetGraphic)
-             .Field("percentScale", &BaseButton::percentScale)
-             .Field("isEffect", &BaseButton::isEffect)
-             .Field("isSound", &BaseButton::isSound));
+                 .Field("transition", &BaseButton::transition)
+                 .Field("normalColor", &BaseButton::normalColor)
+                 .Field("pressedColor", &BaseButton::pressedColor)
+                 .Field("disabledColor", &BaseButton::disabledColor)
+                 .Field("pressedScale", &BaseButton::pressedScale)
+                 .Field("targetGraphic", &BaseButton::targetGraphic)
+                 .Field("percentScale", &BaseButton::percentScale)
+                 .Field("isEffect", &BaseButton::isEffect)
+                 .Field("isSound", &BaseButton::isSound));
 
 void BaseButton::OnPointerClick(const engine::ui::PointerEventData&) {
     if (isAnimRun) return;

@@ -15,7 +15,9 @@ void Notify::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void Notify::Show(const std::string& mess, std::function<void()> callback) { Run(mess, 1.0f, 0.5f, std::move(callback)); }
+void Notify::Show(const std::string& mess, std::function<void()> callback) {
+    Run(mess, 1.0f, 0.5f, std::move(callback));
+}
 
 void Notify::Show(const std::string& mess, float time, std::function<void()> callback) {
     Run(mess, time, 0.3f, std::move(callback));

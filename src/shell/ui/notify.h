@@ -11,7 +11,7 @@ class Text;
 
 class Notify : public engine::Component {
 public:
-    static inline Notify* instance = nullptr;  // the play screen's banner
+    static inline Notify* instance = nullptr;     // the play screen's banner
     engine::Handle<engine::ui::Text> txtMessage;  // template
 
     void Awake() override;

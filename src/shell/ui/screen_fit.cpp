@@ -1,8 +1,8 @@
 #include "shell/ui/screen_fit.h"
 
+#include "platform/engine/core/type_registry.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/screen.h"
-#include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/canvas.h"
 #include "shell/core/task_util.h"
 

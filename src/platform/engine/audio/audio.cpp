@@ -48,9 +48,7 @@ bool NoSoundDeviceInSight() {
     return true;
 }
 
-float Clamp01(float v) {
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-}
+float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -71,9 +69,7 @@ Audio::~Audio() {
     }
 }
 
-Audio* Audio::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Audio>() : nullptr;
-}
+Audio* Audio::Current() { return Engine::HasCurrent() ? Engine::Current().GetSubsystem<Audio>() : nullptr; }
 
 void Audio::OpenMixer() {
     if (g_mixerOwner) {
@@ -85,8 +81,7 @@ void Audio::OpenMixer() {
     std::vector<std::string> drivers = config_.drivers;
     if (drivers.empty()) {
         bool windowed = Engine::HasCurrent() && !Engine::Current().headless();
-        drivers =
-            windowed ? std::vector<std::string>{"", "dummy"} : std::vector<std::string>{"dummy"};
+        drivers = windowed ? std::vector<std::string>{"", "dummy"} : std::vector<std::string>{"dummy"};
     }
     std::string failures;
     for (const std::string& d : drivers) {
@@ -100,8 +95,7 @@ void Audio::OpenMixer() {
             continue;
         }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            failures +=
-                fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, SDL_GetError());
+            failures += fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, SDL_GetError());
             continue;
         }
         Mix_Init(MIX_INIT_OGG);
@@ -111,8 +105,7 @@ void Audio::OpenMixer() {
         bool silentDriver = opened && std::string_view(opened) == "dummy";
         if (Mix_OpenAudioDevice(AudioClip::kFrequency, AUDIO_S16SYS, AudioClip::kChannels,
                                 silentDriver ? kSilentBufferFrames : kBufferFrames, nullptr, 0) != 0) {
-            failures +=
-                fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, Mix_GetError());
+            failures += fmt::format("{}{}: {}", failures.empty() ? "" : "; ", label, Mix_GetError());
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             continue;
@@ -136,8 +129,8 @@ void Audio::OpenMixer() {
     if (!failures.empty())
         log::Warning("audio: no sound device ({}); playing silently on \"{}\"", failures, driver_);
     else
-        log::Info("audio: {} at {} Hz, {} channels{}", driver_, AudioClip::kFrequency,
-                  config_.channels, silent() ? ", silent" : "");
+        log::Info("audio: {} at {} Hz, {} channels{}", driver_, AudioClip::kFrequency, config_.channels,
+                  silent() ? ", silent" : "");
 }
 
 void Audio::PauseAll(bool paused) {
@@ -199,8 +192,7 @@ void Audio::EndFrame() {
     for (auto& v : voices_) ApplyVolume(*v);
 }
 
-void Audio::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot,
-                  float volumeScale) {
+void Audio::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot, float volumeScale) {
     auto v = std::make_unique<Voice>();
     v->id = nextId_++;
     v->owner = &source;
@@ -235,14 +227,12 @@ void Audio::StartOnDevice(Voice& v, bool loop) {
     }
     if (channel < 0) {
         if (!warnedFull_)
-            log::Warning("audio: all {} mixing channels are busy; \"{}\" is not heard",
-                         channelCount(), v.clip->name());
+            log::Warning("audio: all {} mixing channels are busy; \"{}\" is not heard", channelCount(), v.clip->name());
         warnedFull_ = true;
         v.channel = -1;
         return;
     }
-    if (static_cast<size_t>(channel) >= channelOwner_.size())
-        channelOwner_.resize(static_cast<size_t>(channel) + 1, 0);
+    if (static_cast<size_t>(channel) >= channelOwner_.size()) channelOwner_.resize(static_cast<size_t>(channel) + 1, 0);
     channelOwner_[static_cast<size_t>(channel)] = v.id;
     v.channel = channel;
     v.deviceLooping = loop;
@@ -320,8 +310,7 @@ bool Audio::IsPlaying(const AudioSource& source) const {
 }
 
 bool Audio::IsPaused(const AudioSource& source) const {
-    return std::any_of(voices_.begin(), voices_.end(),
-                       [&](const auto& v) { return v->owner == &source && v->paused; });
+    return std::any_of(voices_.begin(), voices_.end(), [&](const auto& v) { return v->owner == &source && v->paused; });
 }
 
 const Audio::Voice* Audio::Main(const AudioSource& source) const {

@@ -96,8 +96,7 @@ private:
     };
 
     void OpenMixer();
-    void Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot,
-               float volumeScale);
+    void Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot, float volumeScale);
     void StopAll(const AudioSource& source);
     void StopMain(const AudioSource& source);
     void SetPaused(const AudioSource& source, bool paused);

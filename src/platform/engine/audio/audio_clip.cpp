@@ -31,9 +31,8 @@ Cache& cache() {
 bool MixerOpenInClipFormat() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    return Mix_QuerySpec(&frequency, &format, &channels) == 1 &&
-           frequency == AudioClip::kFrequency && format == AUDIO_S16SYS &&
-           channels == AudioClip::kChannels;
+    return Mix_QuerySpec(&frequency, &format, &channels) == 1 && frequency == AudioClip::kFrequency &&
+           format == AUDIO_S16SYS && channels == AudioClip::kChannels;
 }
 
 bool DecodeWithMixer(const std::string& file, std::vector<int16_t>& out, std::string& error) {
@@ -59,8 +58,8 @@ bool DecodeWav(const std::string& file, std::vector<int16_t>& out, std::string& 
         return false;
     }
     SDL_AudioCVT cvt;
-    int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                   AudioClip::kChannels, AudioClip::kFrequency);
+    int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, AudioClip::kChannels,
+                                   AudioClip::kFrequency);
     if (needed < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
@@ -108,8 +107,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
         return nullptr;
     };
     std::optional<std::string> file = resources::Find(path, Extensions());
-    if (!file)
-        return refuse(fmt::format("no sound \"{}\" (no .wav or .ogg file of that name)", path));
+    if (!file) return refuse(fmt::format("no sound \"{}\" (no .wav or .ogg file of that name)", path));
 
     auto& c = cache();
     {

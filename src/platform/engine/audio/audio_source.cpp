@@ -1,8 +1,8 @@
 #include "platform/engine/audio/audio_source.h"
 
 #include "platform/engine/audio/audio.h"
-#include "platform/engine/log.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/log.h"
 
 namespace engine {
 
@@ -21,9 +21,8 @@ Audio* AudioFor(const AudioSource& source) {
     static bool warned = false;
     if (!audio && !warned) {
         warned = true;
-        log::Warning(
-            "audio: the engine has no Audio subsystem; \"{}\" and every other source stay silent",
-            source.gameObject() ? source.name() : std::string("?"));
+        log::Warning("audio: the engine has no Audio subsystem; \"{}\" and every other source stay silent",
+                     source.gameObject() ? source.name() : std::string("?"));
     }
     return audio;
 }
@@ -61,8 +60,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
     Audio* audio = AudioFor(*this);
     if (!audio || !oneShotClip) return;
     if (!isActiveAndEnabled()) {
-        log::Warning("audio: cannot play \"{}\" on the disabled audio source of \"{}\"",
-                     oneShotClip->name(), name());
+        log::Warning("audio: cannot play \"{}\" on the disabled audio source of \"{}\"", oneShotClip->name(), name());
         return;
     }
     audio->Start(*this, oneShotClip, true, volumeScale);
@@ -88,12 +86,8 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() {
-    Stop();
-}
+void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::OnDestroy() {
-    Stop();
-}
+void AudioSource::OnDestroy() { Stop(); }
 
 }  // namespace engine

@@ -34,7 +34,8 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 void Engine::SortSubsystems() {
     ordered_.clear();
     for (auto& s : subsystems_) ordered_.push_back(s.get());
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](Subsystem* a, Subsystem* b) { return a->order() < b->order(); });
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](Subsystem* a, Subsystem* b) { return a->order() < b->order(); });
 }
 
 // Subsystems may be added while a phase runs (the tween system installs itself
@@ -104,8 +105,8 @@ void Engine::Frame(float unscaledDt) {
     timing_.physics = physics;
     timing_.end = SteadySeconds();
     timing_.length = unscaledDt;
-    timing_.logic = std::max(0.0, (timing_.end - frameStart) - (drawEnd - drawStart) - physics -
-                                      (timing_.waiting - waitedDrawing));
+    timing_.logic = std::max(
+        0.0, (timing_.end - frameStart) - (drawEnd - drawStart) - physics - (timing_.waiting - waitedDrawing));
     timingPending_ = true;
 }
 

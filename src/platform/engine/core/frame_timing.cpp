@@ -79,8 +79,8 @@ std::string FrameTimingLog::Report() const {
         std::snprintf(line, sizeof line,
                       "slow frame %zu at %.2f s: %.3f ms of work (logic %.3f, physics %.3f, drawing %.3f), "
                       "%.3f ms waiting\n",
-                      order[k] + 1, startOf[order[k]], t.work() * 1e3, t.logic * 1e3, t.physics * 1e3,
-                      t.drawing * 1e3, t.waiting * 1e3);
+                      order[k] + 1, startOf[order[k]], t.work() * 1e3, t.logic * 1e3, t.physics * 1e3, t.drawing * 1e3,
+                      t.waiting * 1e3);
         out += line;
     }
     if (!frames_.empty() && startedAt > 0) {

@@ -9,9 +9,7 @@ namespace engine {
 
 // ---- Transform -------------------------------------------------------------
 
-Transform* Transform::parent() const {
-    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
 void Transform::Touch() {
     ++version_;
@@ -94,9 +92,7 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    return {LocalToWorld().Apply(local.xy()), position().z + local.z};
-}
+Vec3 Transform::TransformPoint(Vec3 local) const { return {LocalToWorld().Apply(local.xy()), position().z + local.z}; }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {WorldToLocal().Apply(world.xy()), world.z - position().z};
@@ -186,8 +182,7 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 // ---- GameObject ------------------------------------------------------------
 
-GameObject::GameObject(Scene* scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(this) {}
+GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() = default;
 

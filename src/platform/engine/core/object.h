@@ -172,10 +172,14 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
-    bool isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !IsDestroyed(); }
+    bool isActiveAndEnabled() const {
+        return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !IsDestroyed();
+    }
 
     template <class T>
-    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return gameObject_->GetComponentInChildren<T>(includeInactive);

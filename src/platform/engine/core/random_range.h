@@ -18,8 +18,7 @@ constexpr int WordBits() {
     static_assert(Urbg::min() == 0, "the generator's words start at zero");
     using Word = typename Urbg::result_type;
     constexpr Word max = Urbg::max();
-    static_assert(max == std::numeric_limits<std::uint32_t>::max() ||
-                      max == std::numeric_limits<std::uint64_t>::max(),
+    static_assert(max == std::numeric_limits<std::uint32_t>::max() || max == std::numeric_limits<std::uint64_t>::max(),
                   "the generator's words are 32 or 64 bits wide");
     return max == std::numeric_limits<std::uint32_t>::max() ? 32 : 64;
 }
@@ -59,7 +58,8 @@ int Int(Urbg& g, int a, int b) {
     static_assert(WordBits<Urbg>() == 64 || sizeof(int) <= 4, "ranges fit in one word");
     using Wide = std::conditional_t<WordBits<Urbg>() == 64, std::uint64_t, std::uint32_t>;
     Wide span = static_cast<Wide>(static_cast<Wide>(b) - static_cast<Wide>(a));
-    if (span == std::numeric_limits<Wide>::max()) return static_cast<int>(static_cast<Wide>(g()) + static_cast<Wide>(a));
+    if (span == std::numeric_limits<Wide>::max())
+        return static_cast<int>(static_cast<Wide>(g()) + static_cast<Wide>(a));
     return static_cast<int>(static_cast<Wide>(Below(g, static_cast<std::uint64_t>(span) + 1)) + static_cast<Wide>(a));
 }
 

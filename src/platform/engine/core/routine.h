@@ -9,9 +9,9 @@
 //
 // A routine runs on the main thread; it is resumed after the frame's updates
 // and stops, never to be resumed, when its owner is disabled or destroyed.
-#include "platform/engine/core/coroutine.h"
 #include <functional>
 #include <utility>
+#include "platform/engine/core/coroutine.h"
 
 namespace engine {
 

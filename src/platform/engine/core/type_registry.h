@@ -144,8 +144,8 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
         if (Component* found = ctx.ResolveComponent(ref)) {
             T* c = dynamic_cast<T*>(found);
             if (!c)
-                throw FieldError("\"" + ref + "\" names a " + RegisteredComponentName(typeid(*found)) + " component, not a " +
-                                 Wanted());
+                throw FieldError("\"" + ref + "\" names a " + RegisteredComponentName(typeid(*found)) +
+                                 " component, not a " + Wanted());
             v = c;
             return;
         }
@@ -287,7 +287,8 @@ ComponentDecl<T> Declare(std::string name) {
 #define HH_CONCAT_INNER(a, b) a##b
 #define HH_CONCAT(a, b) HH_CONCAT_INNER(a, b)
 // Registers component type T under `name` with the fields that follow.
-#define HH_COMPONENT(T, name, ...) \
-    [[maybe_unused]] static const bool HH_CONCAT(hh_registered_, __LINE__) = ::engine::Declare<T>(name) __VA_ARGS__.Done()
+#define HH_COMPONENT(T, name, ...)                                                                      \
+    [[maybe_unused]] static const bool HH_CONCAT(hh_registered_, __LINE__) = ::engine::Declare<T>(name) \
+                                                                                 __VA_ARGS__.Done()
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
-#include "platform/engine/window/system_events.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/render/screen.h"
+#include "platform/engine/window/system_events.h"
 
 namespace engine {
 
@@ -16,8 +16,7 @@ namespace {
 
 KeyCode FromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE: return KeyCode::Escape;

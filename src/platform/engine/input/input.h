@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/engine/core/engine.h"
-#include "platform/engine/window/key_code.h"
 #include "platform/engine/core/math.h"
+#include "platform/engine/window/key_code.h"
 
 union SDL_Event;
 

@@ -1,16 +1,16 @@
 #include "platform/engine/physics/collider2d.h"
 
-#include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/internal/physics_world.h"
+#include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/setting_fields.h"
 
 namespace engine {
 
 // Fields every collider shares, for each collider's declaration.
-#define HH_COLLIDER2D_FIELDS(T)                      \
-    .Field("offset", &T::offset)                     \
-        .Field("isTrigger", &T::isTrigger)           \
-        .Field("friction", &T::friction)             \
+#define HH_COLLIDER2D_FIELDS(T)            \
+    .Field("offset", &T::offset)           \
+        .Field("isTrigger", &T::isTrigger) \
+        .Field("friction", &T::friction)   \
         .Field("bounciness", &T::bounciness)
 
 HH_COMPONENT(CircleCollider2D, "CircleCollider2D",

@@ -151,8 +151,8 @@ void ContactTracker::UpdateManualTriggers() {
                 b2Body* body = f->GetBody();
                 if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
                 bool kinematic = body->GetType() == b2_kinematicBody;
-                Listed l{f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic,
-                         body->GetTransform(), {}, 0, 0};
+                Listed l{
+                    f, &f->GetAABB(0), c, body, c->impl_->id, f->IsSensor(), kinematic, body->GetTransform(), {}, 0, 0};
                 if (kinematic) kinematic_.push_back(l);
                 (l.sensor ? sensors_ : solids_).push_back(l);
             }
@@ -173,8 +173,17 @@ void ContactTracker::UpdateManualTriggers() {
             b2Body* body = g->GetBody();
             Collider2D* c = ColliderOf(g);
             if (body->GetType() == b2_dynamicBody || !c) return true;
-            Listed other{g, &g->GetAABB(0), c, body, c->impl_->id, g->IsSensor(), body->GetType() == b2_kinematicBody,
-                         body->GetTransform(), {}, 0, 0};
+            Listed other{g,
+                         &g->GetAABB(0),
+                         c,
+                         body,
+                         c->impl_->id,
+                         g->IsSensor(),
+                         body->GetType() == b2_kinematicBody,
+                         body->GetTransform(),
+                         {},
+                         0,
+                         0};
             if (b2TestOverlap(*mine->box, *other.box)) self->ConsiderManual(*mine, other);
             return true;
         }

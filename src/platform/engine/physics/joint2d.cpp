@@ -4,17 +4,17 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
-#include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/internal/physics_world.h"
+#include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/setting_fields.h"
 
 namespace engine {
 
-#define HH_JOINT2D_FIELDS(T)                                                   \
-    .Field("connectedBody", &T::connectedBody)                                 \
-        .Field("enableCollision", &T::enableCollision)                         \
-        .Field("anchor", &T::anchor)                                           \
-        .Field("connectedAnchor", &T::connectedAnchor)                         \
+#define HH_JOINT2D_FIELDS(T)                           \
+    .Field("connectedBody", &T::connectedBody)         \
+        .Field("enableCollision", &T::enableCollision) \
+        .Field("anchor", &T::anchor)                   \
+        .Field("connectedAnchor", &T::connectedAnchor) \
         .Field("autoConfigureConnectedAnchor", &T::autoConfigureConnectedAnchor)
 
 HH_COMPONENT(HingeJoint2D, "HingeJoint2D",
@@ -124,7 +124,8 @@ void HingeJoint2D::Build(JointBuilder& b) {
 }
 
 bool HingeJoint2D::ApplySettings(JointBuilder& b) {
-    if (!b.Changed({float(useLimits), lowerAngle, upperAngle, float(useMotor), motorSpeed, maxMotorTorque})) return true;
+    if (!b.Changed({float(useLimits), lowerAngle, upperAngle, float(useMotor), motorSpeed, maxMotorTorque}))
+        return true;
     auto* j = static_cast<b2RevoluteJoint*>(b.joint);
     float lower, upper;
     HingeLimits(*this, lower, upper);
@@ -236,7 +237,8 @@ void FixedJoint2D::Build(JointBuilder& b) {
     b2WeldJointDef def;
     b.Anchors(*this, def.localAnchorA, def.localAnchorB);
     def.referenceAngle = b.bodyB->GetAngle() - b.bodyA->GetAngle();
-    if (frequency > 0) b2AngularStiffness(def.stiffness, def.damping, frequency, NonNegative(dampingRatio), b.bodyA, b.bodyB);
+    if (frequency > 0)
+        b2AngularStiffness(def.stiffness, def.damping, frequency, NonNegative(dampingRatio), b.bodyA, b.bodyB);
     b.Changed({frequency, dampingRatio});
     b.Create(def, *this);
 }

@@ -63,7 +63,8 @@ private:
 class AnchoredJoint2D : public Joint2D {
 public:
     Setting<Vec2> anchor{&settingsChanged_, {}};  // on this body, in its object's local space
-    Setting<Vec2> connectedAnchor{&settingsChanged_, {}};  // on the connected body, in its object's local space; a world point without one
+    Setting<Vec2> connectedAnchor{&settingsChanged_,
+                                  {}};  // on the connected body, in its object's local space; a world point without one
     // When the joint is built for a new connected body, put `connectedAnchor`
     // where `anchor` is now, so that the joint starts at rest (on by default
     // for hinges and fixed joints, off for distance and spring joints).

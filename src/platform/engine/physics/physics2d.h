@@ -78,8 +78,7 @@ public:
     static Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask = kAllLayers);
     static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask = kAllLayers);
     static Collider2D* OverlapBox(Vec2 center, Vec2 size, float angle, uint32_t layerMask = kAllLayers);
-    static std::vector<Collider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angle,
-                                                  uint32_t layerMask = kAllLayers);
+    static std::vector<Collider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angle, uint32_t layerMask = kAllLayers);
     // The point of `collider` nearest to `point` (see Collider2D::ClosestPoint).
     static Vec2 ClosestPoint(Vec2 point, const Collider2D& collider);
 

@@ -18,9 +18,7 @@ int DepthOf(const GameObject* o) {
 
 bool Finite(b2Vec2 v, float a) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(a); }
 
-ColliderMaterial MaterialOf(const Collider2D& c) {
-    return {c.offset, c.isTrigger, c.friction, c.bounciness};
-}
+ColliderMaterial MaterialOf(const Collider2D& c) { return {c.offset, c.isTrigger, c.friction, c.bounciness}; }
 
 // Whether the body's settings are still those last applied: checked for
 // every body before every step, so it compares in place.
@@ -47,9 +45,7 @@ float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
 }  // namespace
 
-Affine2 PoseMatrix(const Transform& t) {
-    return Affine2::TRS(t.position().xy(), t.rotation(), {1, 1});
-}
+Affine2 PoseMatrix(const Transform& t) { return Affine2::TRS(t.position().xy(), t.rotation(), {1, 1}); }
 
 Affine2 ObjectToBody(const Transform& t) { return PoseMatrix(t).Inverse() * t.LocalToWorld(); }
 
@@ -485,8 +481,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     }
     if (layer < 0 || layer >= kLayerCount) {
         if (layer != in.badLayer)
-            log::Warning("physics: '{}' is on layer {}; layers run from 0 to 31, so it collides as layer 0",
-                         c.name(), layer);
+            log::Warning("physics: '{}' is on layer {}; layers run from 0 to 31, so it collides as layer 0", c.name(),
+                         layer);
         in.badLayer = layer;
         layer = 0;
     }
@@ -544,8 +540,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         scratch_.clear();
         ShapeBuilder builder(in.toBody, m.offset, scratch_, rebuild || shapeSettings);
         c.AppendShapes(builder);
-        for (const std::string& p : builder.problems())
-            log::Warning("physics: collider on '{}': {}", c.name(), p);
+        for (const std::string& p : builder.problems()) log::Warning("physics: collider on '{}': {}", c.name(), p);
         if (rebuild || !SameLayout(scratch_, in.shapes)) {
             DestroyFixtures(c);
             CreateFixtures(c, body);
@@ -668,8 +663,8 @@ void JointBuilder::Anchors(AnchoredJoint2D& j, b2Vec2& localA, b2Vec2& localB) {
     if (j.autoConfigureConnectedAnchor && (!j.configured_ || j.configuredFor_ != connectedRb)) {
         b2Vec2 worldPoint = bodyB->GetWorldPoint(localB);
         localA = bodyA->GetLocalPoint(worldPoint);
-        j.connectedAnchor =
-            connectedRb ? ObjectToBody(connectedRb->transform()).Inverse().Apply(ToVec2(localA)) : ToVec2(worldPoint);
+        j.connectedAnchor = connectedRb ? ObjectToBody(connectedRb->transform()).Inverse().Apply(ToVec2(localA))
+                                        : ToVec2(worldPoint);
         j.configured_ = true;
         j.configuredFor_ = connectedRb;
         return;

@@ -118,9 +118,8 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
         world_.RayCast(&cast, ToB2(origin), ToB2(origin + dir * reach));
     }
     // Nearest first; a collider met twice (two pieces, two edges) counts at its nearest.
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-        return a.distance < b.distance;
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
     std::vector<RaycastHit2D> unique;
     for (const RaycastHit2D& h : hits)
         if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit2D& u) { return u.collider == h.collider; }))

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/internal/physics_world.h"
+#include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/setting_fields.h"
 
 namespace engine {
@@ -19,14 +19,14 @@ const bool kEnumsDeclared = [] {
 
 HH_COMPONENT(Rigidbody2D, "Rigidbody2D",
              .Field("bodyType", &Rigidbody2D::bodyType)
-             .Field("gravityScale", &Rigidbody2D::gravityScale)
-             .Field("mass", &Rigidbody2D::mass)
-             .Field("drag", &Rigidbody2D::drag)
-             .Field("angularDrag", &Rigidbody2D::angularDrag)
-             .Field("freezeRotation", &Rigidbody2D::freezeRotation)
-             .Field("simulated", &Rigidbody2D::simulated)
-             .Field("interpolation", &Rigidbody2D::interpolation)
-             .Field("collisionDetection", &Rigidbody2D::collisionDetection));
+                 .Field("gravityScale", &Rigidbody2D::gravityScale)
+                 .Field("mass", &Rigidbody2D::mass)
+                 .Field("drag", &Rigidbody2D::drag)
+                 .Field("angularDrag", &Rigidbody2D::angularDrag)
+                 .Field("freezeRotation", &Rigidbody2D::freezeRotation)
+                 .Field("simulated", &Rigidbody2D::simulated)
+                 .Field("interpolation", &Rigidbody2D::interpolation)
+                 .Field("collisionDetection", &Rigidbody2D::collisionDetection));
 
 Rigidbody2D::Rigidbody2D() : impl_(std::make_unique<Impl>()) { (void)kEnumsDeclared; }
 
@@ -174,8 +174,9 @@ float Rigidbody2D::simulatedMass() const {
 
 float Rigidbody2D::inertia() const {
     if (impl_->body && impl_->massDirty && impl_->world) impl_->world->SyncForQuery();
-    return impl_->body ? impl_->body->GetInertia() - impl_->body->GetMass() * impl_->body->GetLocalCenter().LengthSquared()
-                       : 0.0f;
+    return impl_->body
+               ? impl_->body->GetInertia() - impl_->body->GetMass() * impl_->body->GetLocalCenter().LengthSquared()
+               : 0.0f;
 }
 
 Vec2 Rigidbody2D::worldCenterOfMass() const {

@@ -68,24 +68,34 @@ public:
     const T* operator->() const { return &value_; }
 
     // Lists read like the list.
-    auto size() const requires requires(const T& t) { t.size(); } { return value_.size(); }
-    bool empty() const requires requires(const T& t) { t.empty(); } { return value_.empty(); }
-    auto begin() const requires requires(const T& t) { t.begin(); } { return value_.begin(); }
-    auto end() const requires requires(const T& t) { t.end(); } { return value_.end(); }
-    decltype(auto) operator[](std::size_t i) const requires requires(const T& t) { t[i]; } { return value_[i]; }
-    decltype(auto) front() const requires requires(const T& t) { t.front(); } { return value_.front(); }
-    decltype(auto) back() const requires requires(const T& t) { t.back(); } { return value_.back(); }
+    auto size() const requires requires(const T& t) { t.size(); }
+    { return value_.size(); }
+    bool empty() const requires requires(const T& t) { t.empty(); }
+    { return value_.empty(); }
+    auto begin() const requires requires(const T& t) { t.begin(); }
+    { return value_.begin(); }
+    auto end() const requires requires(const T& t) { t.end(); }
+    { return value_.end(); }
+    decltype(auto) operator[](std::size_t i) const requires requires(const T& t) { t[i]; }
+    { return value_[i]; }
+    decltype(auto) front() const requires requires(const T& t) { t.front(); }
+    { return value_.front(); }
+    decltype(auto) back() const requires requires(const T& t) { t.back(); }
+    { return value_.back(); }
     // Replaces a list's items, keeping its buffer (an edge redrawn every frame).
     template <class It>
-    void assign(It first, It last) requires requires(T& t) { t.assign(first, last); } {
+    void assign(It first, It last) requires requires(T& t) {
+        t.assign(first, last);
+    }
+    {
         value_.assign(first, last);
         *changed_ = true;
     }
     // Handles read like the handle.
-    auto get() const requires requires(const T& t) { t.get(); } { return value_.get(); }
-    explicit operator bool() const requires requires(const T& t) { static_cast<bool>(t); } {
-        return static_cast<bool>(value_);
-    }
+    auto get() const requires requires(const T& t) { t.get(); }
+    { return value_.get(); }
+    explicit operator bool() const requires requires(const T& t) { static_cast<bool>(t); }
+    { return static_cast<bool>(value_); }
 
     bool operator==(const T& v) const { return value_ == v; }
 

@@ -2,8 +2,8 @@
 // Template loading and cloning of physics settings (only the physics' own
 // .cpp files that declare component types include this): a setting reads and
 // copies as its value, and both raise the component's change flag.
-#include "platform/engine/physics/setting.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/physics/setting.h"
 
 namespace engine {
 

@@ -195,8 +195,8 @@ void ShapeBuilder::AddBox(Vec2 center, Vec2 size) {
         return;
     }
     Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
-    AddPolygon({center + Vec2{-h.x, -h.y}, center + Vec2{h.x, -h.y}, center + Vec2{h.x, h.y},
-                center + Vec2{-h.x, h.y}});
+    AddPolygon(
+        {center + Vec2{-h.x, -h.y}, center + Vec2{h.x, -h.y}, center + Vec2{h.x, h.y}, center + Vec2{-h.x, h.y}});
 }
 
 void ShapeBuilder::AddPolygon(const std::vector<Vec2>& outline) {
@@ -233,7 +233,8 @@ void ShapeBuilder::AddPolygon(const std::vector<Vec2>& outline) {
         Problem("a polygon crosses itself; its convex hull is used instead");
         std::vector<b2Vec2> hull = ConvexHull(p);
         pieces.clear();
-        for (size_t i = 1; i + 1 < hull.size(); ++i) pieces.push_back({0, static_cast<int>(i), static_cast<int>(i + 1)});
+        for (size_t i = 1; i + 1 < hull.size(); ++i)
+            pieces.push_back({0, static_cast<int>(i), static_cast<int>(i + 1)});
         p = std::move(hull);
     }
     MergePieces(p, pieces);

@@ -8,8 +8,7 @@
 namespace engine {
 
 HH_COMPONENT(Camera, "Camera",
-    .Field("orthographicSize", &Camera::orthographicSize)
-    .Field("backgroundColor", &Camera::backgroundColor));
+             .Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor));
 
 namespace {
 // Enabled cameras in the order they were enabled.

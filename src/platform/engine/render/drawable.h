@@ -52,7 +52,8 @@ struct Rect {
 
 // The axis-aligned rectangle around `r` mapped by `m`.
 inline Rect TransformedBounds(const Affine2& m, const Rect& r) {
-    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.xMax(), r.y}), m.Apply({r.x, r.yMax()}), m.Apply({r.xMax(), r.yMax()})};
+    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.xMax(), r.y}), m.Apply({r.x, r.yMax()}),
+                 m.Apply({r.xMax(), r.yMax()})};
     float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
     for (const Vec2& p : c) {
         x0 = p.x < x0 ? p.x : x0;

@@ -14,7 +14,8 @@ void FieldCodec<LineMaterial>::Read(LineMaterial& m, const Json& j, FieldContext
         m.texture = j.get<std::string>();
         return;
     }
-    if (!j.is_object()) throw FieldError("expected a material {\"texture\", \"color\", \"textureOffset\", \"textureScale\"}");
+    if (!j.is_object())
+        throw FieldError("expected a material {\"texture\", \"color\", \"textureOffset\", \"textureScale\"}");
     LineMaterial out;
     for (auto it = j.begin(); it != j.end(); ++it) {
         try {
@@ -38,13 +39,13 @@ void FieldCodec<LineMaterial>::Read(LineMaterial& m, const Json& j, FieldContext
 bool LineRenderer::DeclareType() {
     DeclareEnum<LineTextureMode>({"Stretch", "Tile"});
     HH_COMPONENT(LineRenderer, "LineRenderer",
-        .Field("positions", &LineRenderer::positions_)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace_)
-        .Field("width", &LineRenderer::width_)
-        .Field("color", &LineRenderer::color_)
-        .Field("material", &LineRenderer::material_)
-        .Field("textureMode", &LineRenderer::textureMode_)
-        .Field("sortingOrder", &LineRenderer::sortingOrder_));
+                 .Field("positions", &LineRenderer::positions_)
+                     .Field("useWorldSpace", &LineRenderer::useWorldSpace_)
+                     .Field("width", &LineRenderer::width_)
+                     .Field("color", &LineRenderer::color_)
+                     .Field("material", &LineRenderer::material_)
+                     .Field("textureMode", &LineRenderer::textureMode_)
+                     .Field("sortingOrder", &LineRenderer::sortingOrder_));
     return true;
 }
 static const bool kLineRendererDeclared = LineRenderer::DeclareType();
@@ -137,8 +138,8 @@ void LineRenderer::BuildStrip(const std::vector<Vec2>& points, float width, Colo
             float edge = dir > 0 ? k + 1.0f : k;
             float b = (edge - u1) * dir < 0 ? edge : u1;
             float ta = (a - u0) / (u1 - u0), tb = (b - u0) / (u1 - u0);
-            quad(Vec2::Lerp(l0, l1, ta), Vec2::Lerp(r0, r1, ta), Vec2::Lerp(l0, l1, tb), Vec2::Lerp(r0, r1, tb),
-                 a - k, b - k);
+            quad(Vec2::Lerp(l0, l1, ta), Vec2::Lerp(r0, r1, ta), Vec2::Lerp(l0, l1, tb), Vec2::Lerp(r0, r1, tb), a - k,
+                 b - k);
             a = b;
         }
     }

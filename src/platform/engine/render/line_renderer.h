@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/engine/colorable.h"
-#include "platform/engine/render/drawable.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/drawable.h"
 
 namespace engine {
 
@@ -71,8 +71,8 @@ public:
 
     // Builds the strip's triangles in world units (exposed for tests and tools):
     // `repeatLength` is the world length of one texture repeat (<= 0: stretch once).
-    static void BuildStrip(const std::vector<Vec2>& points, float width, Color color, float repeatLength,
-                           float uOffset, float uScale, std::vector<Vertex>& vertices, std::vector<int>& indices);
+    static void BuildStrip(const std::vector<Vec2>& points, float width, Color color, float repeatLength, float uOffset,
+                           float uScale, std::vector<Vertex>& vertices, std::vector<int>& indices);
 
     static bool DeclareType();
 

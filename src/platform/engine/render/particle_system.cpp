@@ -28,28 +28,28 @@ void FieldCodec<ParticleBurst>::Read(ParticleBurst& b, const Json& j, FieldConte
 
 bool ParticleSystem::DeclareType() {
     HH_COMPONENT(ParticleSystem, "ParticleSystem",
-        .Field("sprite", &ParticleSystem::sprite_)
-        .Field("duration", &ParticleSystem::duration)
-        .Field("looping", &ParticleSystem::looping)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("emissionRate", &ParticleSystem::emissionRate)
-        .Field("bursts", &ParticleSystem::bursts)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startRotation", &ParticleSystem::startRotation)
-        .Field("angularVelocity", &ParticleSystem::angularVelocity)
-        .Field("startColor", &ParticleSystem::startColor)
-        .Field("endColor", &ParticleSystem::endColor)
-        .Field("endSize", &ParticleSystem::endSize)
-        .Field("gravity", &ParticleSystem::gravity)
-        .Field("direction", &ParticleSystem::direction)
-        .Field("spread", &ParticleSystem::spread)
-        .Field("radius", &ParticleSystem::radius)
-        .Field("worldSpace", &ParticleSystem::worldSpace)
-        .Field("unscaledTime", &ParticleSystem::unscaledTime)
-        .Field("sortingOrder", &ParticleSystem::sortingOrder_));
+                 .Field("sprite", &ParticleSystem::sprite_)
+                     .Field("duration", &ParticleSystem::duration)
+                     .Field("looping", &ParticleSystem::looping)
+                     .Field("playOnAwake", &ParticleSystem::playOnAwake)
+                     .Field("emissionRate", &ParticleSystem::emissionRate)
+                     .Field("bursts", &ParticleSystem::bursts)
+                     .Field("maxParticles", &ParticleSystem::maxParticles)
+                     .Field("startLifetime", &ParticleSystem::startLifetime)
+                     .Field("startSpeed", &ParticleSystem::startSpeed)
+                     .Field("startSize", &ParticleSystem::startSize)
+                     .Field("startRotation", &ParticleSystem::startRotation)
+                     .Field("angularVelocity", &ParticleSystem::angularVelocity)
+                     .Field("startColor", &ParticleSystem::startColor)
+                     .Field("endColor", &ParticleSystem::endColor)
+                     .Field("endSize", &ParticleSystem::endSize)
+                     .Field("gravity", &ParticleSystem::gravity)
+                     .Field("direction", &ParticleSystem::direction)
+                     .Field("spread", &ParticleSystem::spread)
+                     .Field("radius", &ParticleSystem::radius)
+                     .Field("worldSpace", &ParticleSystem::worldSpace)
+                     .Field("unscaledTime", &ParticleSystem::unscaledTime)
+                     .Field("sortingOrder", &ParticleSystem::sortingOrder_));
     return true;
 }
 static const bool kParticleSystemDeclared = ParticleSystem::DeclareType();
@@ -117,9 +117,9 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
 
     if (emitting_) {
         const float cycle = std::max(duration, 0.01f);

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/render/drawable.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/drawable.h"
 
 namespace engine {
 

@@ -190,8 +190,8 @@ ImageEntry* RenderDevice::FindImage(const std::string& resourcePath) {
     // before it takes the memory.
     int headerW = 0, headerH = 0;
     if (PngHeaderSize(*file, headerW, headerH) && (headerW > maxTextureSide_ || headerH > maxTextureSide_)) {
-        log::Warning("texture \"{}\": {} is {}x{} pixels, larger than the {} a texture may have", resourcePath,
-                     *file, headerW, headerH, maxTextureSide_);
+        log::Warning("texture \"{}\": {} is {}x{} pixels, larger than the {} a texture may have", resourcePath, *file,
+                     headerW, headerH, maxTextureSide_);
         return e;
     }
     e->file = *file;

@@ -6,10 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/engine/window/system_events.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/render/internal/render_device.h"
+#include "platform/engine/window/system_events.h"
 #include "platform/engine/window/window.h"
 
 namespace engine {
@@ -44,7 +44,8 @@ Renderer::Renderer(RendererConfig config) : config_(std::move(config)), backend_
             log::Warning("drawing offscreen at {}x{} instead", config_.width, config_.height);
     }
     if (!window_) {
-        backend_->surface = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        backend_->surface = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32,
+                                                           SDL_PIXELFORMAT_ARGB8888);
         if (backend_->surface) backend_->ownRenderer = SDL_CreateSoftwareRenderer(backend_->surface);
         if (backend_->ownRenderer)
             backend_->device = std::make_unique<RenderDevice>(backend_->ownRenderer);
@@ -135,7 +136,8 @@ void Renderer::DrawFrame() {
     Camera* camera = Camera::main();
     Color bg = camera ? camera->backgroundColor : Color(0, 0, 0, 1);
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    if (viewport.x <= 0 && viewport.y <= 0 && viewport.x + viewport.w >= s.width && viewport.y + viewport.h >= s.height) {
+    if (viewport.x <= 0 && viewport.y <= 0 && viewport.x + viewport.w >= s.width &&
+        viewport.y + viewport.h >= s.height) {
         // No bars: one clear in the camera's colour.
         SDL_SetRenderDrawColor(r, byte(bg.r), byte(bg.g), byte(bg.b), 255);
         SDL_RenderClear(r);
@@ -217,8 +219,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32,
-                                                              img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32, img.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!ok) log::Error("screenshot {} not saved: {}", path, SDL_GetError());
     if (surface) SDL_FreeSurface(surface);

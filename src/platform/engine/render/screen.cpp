@@ -12,8 +12,10 @@ ScreenGeometry ScreenGeometry::Fit(int width, int height) {
     g.height = height > 0 ? height : 1;
     float aspect = static_cast<float>(g.width) / g.height;
     float vw = static_cast<float>(g.width), vh = static_cast<float>(g.height);
-    if (aspect > kWidestViewAspect) vw = g.height * kWidestViewAspect;         // bars left and right
-    else if (aspect < kTallestViewAspect) vh = g.width / kTallestViewAspect;  // bars above and below
+    if (aspect > kWidestViewAspect)
+        vw = g.height * kWidestViewAspect;  // bars left and right
+    else if (aspect < kTallestViewAspect)
+        vh = g.width / kTallestViewAspect;  // bars above and below
     int w = std::max(1, static_cast<int>(std::lround(vw)));
     int h = std::max(1, static_cast<int>(std::lround(vh)));
     w = std::min(w, g.width);

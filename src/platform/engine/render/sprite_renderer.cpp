@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/render/renderer.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/renderer.h"
 
 namespace engine {
 
 // Declared inside a member function, whose access lets the fields stay private.
 bool SpriteRenderer::DeclareType() {
     HH_COMPONENT(SpriteRenderer, "SpriteRenderer",
-        .Field("sprite", &SpriteRenderer::sprite_)
-        .Field("color", &SpriteRenderer::color_)
-        .Field("size", &SpriteRenderer::size_)
-        .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit_)
-        .Field("pivot", &SpriteRenderer::pivot_)
-        .Field("flipX", &SpriteRenderer::flipX_)
-        .Field("flipY", &SpriteRenderer::flipY_)
-        .Field("sortingOrder", &SpriteRenderer::sortingOrder_));
+                 .Field("sprite", &SpriteRenderer::sprite_)
+                     .Field("color", &SpriteRenderer::color_)
+                     .Field("size", &SpriteRenderer::size_)
+                     .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit_)
+                     .Field("pivot", &SpriteRenderer::pivot_)
+                     .Field("flipX", &SpriteRenderer::flipX_)
+                     .Field("flipY", &SpriteRenderer::flipY_)
+                     .Field("sortingOrder", &SpriteRenderer::sortingOrder_));
     return true;
 }
 static const bool kSpriteRendererDeclared = SpriteRenderer::DeclareType();

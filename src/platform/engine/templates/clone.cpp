@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/engine/log.h"
 #include "platform/engine/core/scene.h"
+#include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 
 namespace engine::templates {
@@ -40,11 +40,9 @@ std::string TypeName(const Component& c) {
 }  // namespace
 
 GameObject* Clone(const GameObject& original, GameObject* parent) {
-    if (original.IsDestroyed() ||
-        (parent && (parent->IsDestroyed() || parent->scene() != original.scene()))) {
-        log::Error(
-            "cannot copy \"{}\": it or the parent is destroyed, or they are in different scenes",
-            original.name());
+    if (original.IsDestroyed() || (parent && (parent->IsDestroyed() || parent->scene() != original.scene()))) {
+        log::Error("cannot copy \"{}\": it or the parent is destroyed, or they are in different scenes",
+                   original.name());
         return nullptr;
     }
     Scene& scene = *original.scene();
@@ -56,8 +54,7 @@ GameObject* Clone(const GameObject& original, GameObject* parent) {
 
     for (size_t i = 0; i < nodes.size(); ++i) {
         const GameObject& from = *nodes[i].object;
-        GameObject* to =
-            scene.CreateObject(from.name(), nodes[i].parent < 0 ? parent : copies[nodes[i].parent]);
+        GameObject* to = scene.CreateObject(from.name(), nodes[i].parent < 0 ? parent : copies[nodes[i].parent]);
         copies[i] = to;
         // The root waits inactive; the others take their own flag under it.
         to->SetActive(i == 0 ? false : from.activeSelf());
@@ -82,14 +79,12 @@ GameObject* Clone(const GameObject& original, GameObject* parent) {
         }
     }
     for (auto [from, to] : components)
-        for (const FieldSpec& field :
-             TypeRegistry::Get().Find(std::type_index(typeid(*from)))->fields)
+        for (const FieldSpec& field : TypeRegistry::Get().Find(std::type_index(typeid(*from)))->fields)
             field.copy(*from, *to, map);
     if (!skipped.empty()) {
         std::string names;
         for (auto& n : skipped) names += (names.empty() ? "" : ", ") + n;
-        log::Warning("copy of \"{}\" leaves out components of unregistered types: {}",
-                     original.name(), names);
+        log::Warning("copy of \"{}\" leaves out components of unregistered types: {}", original.name(), names);
     }
     copies[0]->SetActive(original.activeSelf());
     return copies[0];

@@ -9,9 +9,7 @@ std::string Join(const std::string& place, const std::string& part) {
     return place.empty() ? part : place + "." + part;
 }
 
-std::string At(const std::string& file, const std::string& place) {
-    return place.empty() ? file : file + ": " + place;
-}
+std::string At(const std::string& file, const std::string& place) { return place.empty() ? file : file + ": " + place; }
 
 namespace {
 size_t Distance(const std::string& a, const std::string& b) {

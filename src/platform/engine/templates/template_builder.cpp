@@ -44,8 +44,7 @@ public:
     }
 
     GameObject* ResolveObject(const std::string& ref) override {
-        if (ref.size() < 2 || ref[0] != '@')
-            throw FieldError("expected a reference \"@id\", not \"" + ref + "\"");
+        if (ref.size() < 2 || ref[0] != '@') throw FieldError("expected a reference \"@id\", not \"" + ref + "\"");
         size_t slash = ref.find('/');
         std::string id = ref.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
         GameObject* obj = nullptr;
@@ -124,8 +123,7 @@ private:
     }
 
     // `asset` is set when `node` is the root of that template.
-    GameObject* BuildObject(const TemplateObject& node, const TemplateAsset* asset,
-                            GameObject* parent, Scope& scope) {
+    GameObject* BuildObject(const TemplateObject& node, const TemplateAsset* asset, GameObject* parent, Scope& scope) {
         GameObject* obj;
         if (node.instanceOf) {
             const TemplateAsset& nested = *node.instanceOf;
@@ -137,8 +135,7 @@ private:
             obj = NewObject(parent);
             if (asset) {
                 size_t slash = asset->path.rfind('/');
-                obj->SetName(slash == std::string::npos ? asset->path
-                                                        : asset->path.substr(slash + 1));
+                obj->SetName(slash == std::string::npos ? asset->path : asset->path.substr(slash + 1));
             }
         }
         ApplyProperties(obj, node.properties);
@@ -152,14 +149,13 @@ private:
         Component* c = obj->AttachComponent(decl.type->create());
         if (decl.enabled) c->SetEnabled(*decl.enabled);
         if (!decl.id.empty()) scope.components[decl.id] = c;
-        Built& b = built_.emplace_back(Built{c, decl.type, At(scope.prefix, decl.place),
-                                             std::vector<bool>(decl.type->fields.size())});
+        Built& b = built_.emplace_back(
+            Built{c, decl.type, At(scope.prefix, decl.place), std::vector<bool>(decl.type->fields.size())});
         builtOf_[c] = &b;
         jobs_.push_back({&scope, &b, &decl});
     }
 
-    void ApplyOverride(GameObject* instance, const TemplateOverride& o, const TemplateAsset& nested,
-                       Scope& scope) {
+    void ApplyOverride(GameObject* instance, const TemplateOverride& o, const TemplateAsset& nested, Scope& scope) {
         GameObject* target = instance;
         if (!o.path.empty()) {
             Transform* t = instance->transform().Find(o.path);
@@ -179,8 +175,8 @@ private:
             }
         if (!found)
             throw Refusal{At(scope.prefix, o.place) + ": " +
-                          (o.path.empty() ? "the instance's root" : "\"" + o.path + "\"") +
-                          " has no " + decl.type->name + " component"};
+                          (o.path.empty() ? "the instance's root" : "\"" + o.path + "\"") + " has no " +
+                          decl.type->name + " component"};
         if (decl.enabled) found->SetEnabled(*decl.enabled);
         jobs_.push_back({&scope, builtOf_.at(found), &decl});
     }
@@ -190,11 +186,8 @@ private:
             current_ = job.scope;
             for (const TemplateFieldValue& v : job.values->fields) {
                 const FieldSpec& field = job.target->type->fields[v.field];
-                auto where = [&] {
-                    return At(job.scope->prefix, Join(job.values->place, "fields." + field.name));
-                };
-                if (v.value.is_null() && field.required)
-                    throw Refusal{where() + ": a required field cannot be null"};
+                auto where = [&] { return At(job.scope->prefix, Join(job.values->place, "fields." + field.name)); };
+                if (v.value.is_null() && field.required) throw Refusal{where() + ": a required field cannot be null"};
                 try {
                     field.read(*job.target->component, v.value, *this);
                 } catch (const FieldError& e) {
@@ -209,8 +202,7 @@ private:
         for (const Built& b : built_)
             for (size_t i = 0; i < b.set.size(); ++i)
                 if (b.type->fields[i].required && !b.set[i])
-                    throw Refusal{b.where + ": missing required field \"" + b.type->fields[i].name +
-                                  "\""};
+                    throw Refusal{b.where + ": missing required field \"" + b.type->fields[i].name + "\""};
     }
 
     Scene& scene_;

@@ -22,13 +22,11 @@ using detail::Suggestion;
 
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",     "tag",        "layer",    "active",
-                                              "position", "rotation",   "scale",    "id",
-                                              "template", "components", "children", "overrides"};
+const std::vector<std::string> kObjectKeys = {"name",  "tag", "layer",    "active",     "position", "rotation",
+                                              "scale", "id",  "template", "components", "children", "overrides"};
 const std::vector<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
-const std::vector<std::string> kOverrideKeys = {"path",     "type",     "enabled", "fields",
-                                                "name",     "tag",      "layer",   "active",
-                                                "position", "rotation", "scale"};
+const std::vector<std::string> kOverrideKeys = {"path",  "type",   "enabled",  "fields",   "name", "tag",
+                                                "layer", "active", "position", "rotation", "scale"};
 
 bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -63,8 +61,7 @@ class Parser {
 public:
     std::shared_ptr<TemplateAsset> ParsePath(std::string_view path) {
         auto file = resources::Find(path, {".json"});
-        if (!file)
-            throw Refusal{"no template \"" + std::string(path) + "\" under the asset folders"};
+        if (!file) throw Refusal{"no template \"" + std::string(path) + "\" under the asset folders"};
         return ParseFile(std::string(path), *file);
     }
 
@@ -112,9 +109,8 @@ private:
         json::ParseError bad;
         auto parsed = json::Parse(*text, &bad, /*ignoreComments=*/true);
         if (!parsed) {
-            throw Refusal{(bad.byte ? At(asset->file, LineAndColumn(*text, *bad.byte))
-                                    : asset->file) +
-                          ": " + JsonProblem(bad.message)};
+            throw Refusal{(bad.byte ? At(asset->file, LineAndColumn(*text, *bad.byte)) : asset->file) + ": " +
+                          JsonProblem(bad.message)};
         }
         const Json& json = *parsed;
 
@@ -125,20 +121,17 @@ private:
         return asset;
     }
 
-    [[noreturn]] static void Fail(const FileState& f, const std::string& place,
-                                  const std::string& problem) {
+    [[noreturn]] static void Fail(const FileState& f, const std::string& place, const std::string& problem) {
         throw Refusal{At(f.display, place) + ": " + problem};
     }
 
-    static void CheckKeys(const Json& j, const std::vector<std::string>& allowed,
-                          const std::string& place, const FileState& f) {
+    static void CheckKeys(const Json& j, const std::vector<std::string>& allowed, const std::string& place,
+                          const FileState& f) {
         for (auto& [key, _] : j.items())
-            if (!Contains(allowed, key))
-                Fail(f, place, "unknown key \"" + key + "\"" + Suggestion(key, allowed));
+            if (!Contains(allowed, key)) Fail(f, place, "unknown key \"" + key + "\"" + Suggestion(key, allowed));
     }
 
-    static const Json& Array(const Json& j, const std::string& key, const std::string& place,
-                             const FileState& f) {
+    static const Json& Array(const Json& j, const std::string& key, const std::string& place, const FileState& f) {
         const Json& a = j.at(key);
         if (!a.is_array()) Fail(f, Join(place, key), "expected a list");
         return a;
@@ -149,8 +142,8 @@ private:
         return j.get<std::string>();
     }
 
-    static Vec3 Floats(const Json& j, size_t min, size_t max, Vec3 defaults,
-                       const std::string& place, const FileState& f) {
+    static Vec3 Floats(const Json& j, size_t min, size_t max, Vec3 defaults, const std::string& place,
+                       const FileState& f) {
         Vec3 v = defaults;
         try {
             ReadFloats(j, &v.x, min, max);
@@ -191,8 +184,7 @@ private:
             if (!j["active"].is_boolean()) Fail(f, Join(place, "active"), "expected true or false");
             p.active = j["active"].get<bool>();
         }
-        if (j.contains("position"))
-            p.position = Floats(j["position"], 2, 3, {}, Join(place, "position"), f);
+        if (j.contains("position")) p.position = Floats(j["position"], 2, 3, {}, Join(place, "position"), f);
         if (j.contains("rotation")) {
             const Json& r = j["rotation"];
             p.rotation = r.is_number() ? Vec3{0, 0, Float(r, Join(place, "rotation"), f)}
@@ -201,8 +193,7 @@ private:
         if (j.contains("scale")) {
             const Json& s = j["scale"];
             float k = s.is_number() ? Float(s, Join(place, "scale"), f) : 1;
-            p.scale = s.is_number() ? Vec3{k, k, k}
-                                    : Floats(s, 2, 3, {1, 1, 1}, Join(place, "scale"), f);
+            p.scale = s.is_number() ? Vec3{k, k, k} : Floats(s, 2, 3, {1, 1, 1}, Join(place, "scale"), f);
         }
     }
 
@@ -212,12 +203,10 @@ private:
         if (id.empty() || id.find_first_of("@/") != std::string::npos)
             Fail(f, Join(place, "id"), "an id is a non-empty name without '@' or '/'");
         auto [it, fresh] = f.idPlaces.emplace(id, place.empty() ? "the root" : place);
-        if (!fresh)
-            Fail(f, Join(place, "id"), "id \"" + id + "\" is already used by " + it->second);
+        if (!fresh) Fail(f, Join(place, "id"), "id \"" + id + "\" is already used by " + it->second);
     }
 
-    static const ComponentType* ComponentTypeOf(const Json& j, const std::string& place,
-                                                const FileState& f) {
+    static const ComponentType* ComponentTypeOf(const Json& j, const std::string& place, const FileState& f) {
         if (!j.contains("type")) Fail(f, place, "missing \"type\"");
         std::string name = Text(j["type"], Join(place, "type"), f);
         const ComponentType* type = TypeRegistry::Get().Find(name);
@@ -230,14 +219,12 @@ private:
     }
 
     // The parts of a component entry an override shares: type, enabled, fields.
-    static TemplateComponent ParseComponentBody(const Json& j, const std::string& place,
-                                                const FileState& f) {
+    static TemplateComponent ParseComponentBody(const Json& j, const std::string& place, const FileState& f) {
         TemplateComponent c;
         c.type = ComponentTypeOf(j, place, f);
         c.place = place + " (" + c.type->name + ")";
         if (j.contains("enabled")) {
-            if (!j["enabled"].is_boolean())
-                Fail(f, Join(c.place, "enabled"), "expected true or false");
+            if (!j["enabled"].is_boolean()) Fail(f, Join(c.place, "enabled"), "expected true or false");
             c.enabled = j["enabled"].get<bool>();
         }
         if (j.contains("fields")) {
@@ -248,8 +235,7 @@ private:
             for (auto& field : c.type->fields) names.push_back(field.name);
             for (auto& [key, value] : fields.items()) {
                 auto it = std::find(names.begin(), names.end(), key);
-                if (it == names.end())
-                    Fail(f, fieldsPlace, "unknown field \"" + key + "\"" + Suggestion(key, names));
+                if (it == names.end()) Fail(f, fieldsPlace, "unknown field \"" + key + "\"" + Suggestion(key, names));
                 c.fields.push_back({static_cast<size_t>(it - names.begin()), value});
             }
         }
@@ -264,8 +250,7 @@ private:
         return c;
     }
 
-    static TemplateOverride ParseOverride(const Json& j, const std::string& place,
-                                          const FileState& f) {
+    static TemplateOverride ParseOverride(const Json& j, const std::string& place, const FileState& f) {
         if (!j.is_object()) Fail(f, place, "expected an object");
         CheckKeys(j, kOverrideKeys, place, f);
         TemplateOverride o;
@@ -279,18 +264,14 @@ private:
         return o;
     }
 
-    std::shared_ptr<const TemplateAsset> ParseNested(const Json& j, const std::string& place,
-                                                     const FileState& f) {
+    std::shared_ptr<const TemplateAsset> ParseNested(const Json& j, const std::string& place, const FileState& f) {
         std::string path = Text(j, Join(place, "template"), f);
         // A finished template cannot be part of a cycle; most placements end here.
         if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
         auto file = resources::Find(path, {".json"});
-        if (!file)
-            Fail(f, Join(place, "template"),
-                 "no template \"" + path + "\" under the asset folders");
+        if (!file) Fail(f, Join(place, "template"), "no template \"" + path + "\" under the asset folders");
         std::string key = std::filesystem::weakly_canonical(*file).string();
-        auto open =
-            std::find_if(loading_.begin(), loading_.end(), [&](auto& l) { return l.first == key; });
+        auto open = std::find_if(loading_.begin(), loading_.end(), [&](auto& l) { return l.first == key; });
         if (open != loading_.end()) {
             std::string chain;
             for (auto it = open; it != loading_.end(); ++it) chain += it->second + " -> ";
@@ -312,25 +293,21 @@ private:
         ParseId(j, place, f, o.id);
         if (j.contains("template")) o.instanceOf = ParseNested(j["template"], place, f);
         if (j.contains("overrides")) {
-            if (!o.instanceOf)
-                Fail(f, Join(place, "overrides"),
-                     "only an instance of another template has overrides");
+            if (!o.instanceOf) Fail(f, Join(place, "overrides"), "only an instance of another template has overrides");
             const Json& list = Array(j, "overrides", place, f);
             for (size_t i = 0; i < list.size(); ++i)
-                o.overrides.push_back(
-                    ParseOverride(list[i], Join(place, "overrides[" + std::to_string(i) + "]"), f));
+                o.overrides.push_back(ParseOverride(list[i], Join(place, "overrides[" + std::to_string(i) + "]"), f));
         }
         if (j.contains("components")) {
             const Json& list = Array(j, "components", place, f);
             for (size_t i = 0; i < list.size(); ++i)
-                o.components.push_back(ParseComponent(
-                    list[i], Join(place, "components[" + std::to_string(i) + "]"), f));
+                o.components.push_back(
+                    ParseComponent(list[i], Join(place, "components[" + std::to_string(i) + "]"), f));
         }
         if (j.contains("children")) {
             const Json& list = Array(j, "children", place, f);
             for (size_t i = 0; i < list.size(); ++i)
-                o.children.push_back(
-                    ParseObject(list[i], Join(place, "children[" + std::to_string(i) + "]"), f));
+                o.children.push_back(ParseObject(list[i], Join(place, "children[" + std::to_string(i) + "]"), f));
         }
         return o;
     }
@@ -374,8 +351,6 @@ std::shared_ptr<TemplateAsset> Load(std::string_view path) {
 
 namespace engine {
 
-std::shared_ptr<TemplateAsset> TemplateAsset::Load(const std::string& path) {
-    return templates::Load(path);
-}
+std::shared_ptr<TemplateAsset> TemplateAsset::Load(const std::string& path) { return templates::Load(path); }
 
 }  // namespace engine

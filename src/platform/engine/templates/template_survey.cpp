@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
+#include "platform/engine/core/scene.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/core/scene.h"
 #include "platform/engine/templates.h"
 
 namespace engine::templates {
@@ -19,13 +19,11 @@ namespace fs = std::filesystem;
 bool LooksLikeTemplate(const std::string& text) {
     auto j = json::Parse(text, nullptr, /*ignoreComments=*/true);
     if (!j) return true;  // unreadable JSON is reported, whatever it was meant to be
-    return j->is_object() &&
-           (j->contains("components") || j->contains("children") || j->contains("template"));
+    return j->is_object() && (j->contains("components") || j->contains("children") || j->contains("template"));
 }
 
 void CollectPlaced(const TemplateObject& o, std::set<std::string>& placed) {
-    if (o.instanceOf && placed.insert(o.instanceOf->path).second)
-        CollectPlaced(o.instanceOf->root, placed);
+    if (o.instanceOf && placed.insert(o.instanceOf->path).second) CollectPlaced(o.instanceOf->root, placed);
     for (auto& c : o.children) CollectPlaced(c, placed);
 }
 
@@ -38,11 +36,10 @@ TemplateSurvey Survey(const std::vector<std::string>& roots) {
     for (const auto& root : roots.empty() ? resources::Roots() : roots) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
             if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-            std::string path =
-                fs::relative(it->path(), root, ec).replace_extension().generic_string();
+            std::string path = fs::relative(it->path(), root, ec).replace_extension().generic_string();
             files.emplace(path, it->path());
         }
     }

@@ -5,17 +5,16 @@
 
 namespace engine::ui {
 
-static const bool kButtonTransitionNames =
-    (DeclareEnum<ButtonTransition>({"None", "ColorTint", "Scale"}), true);
+static const bool kButtonTransitionNames = (DeclareEnum<ButtonTransition>({"None", "ColorTint", "Scale"}), true);
 
 HH_COMPONENT(Button, "Button",
              .Field("interactable", &Button::interactable)
-             .Field("transition", &Button::transition)
-             .Field("normalColor", &Button::normalColor)
-             .Field("pressedColor", &Button::pressedColor)
-             .Field("disabledColor", &Button::disabledColor)
-             .Field("pressedScale", &Button::pressedScale)
-             .Field("targetGraphic", &Button::targetGraphic));
+                 .Field("transition", &Button::transition)
+                 .Field("normalColor", &Button::normalColor)
+                 .Field("pressedColor", &Button::pressedColor)
+                 .Field("disabledColor", &Button::disabledColor)
+                 .Field("pressedScale", &Button::pressedScale)
+                 .Field("targetGraphic", &Button::targetGraphic));
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
@@ -58,7 +57,8 @@ void Button::ApplyLook() {
     if (!usable) pressed_ = false;
     if (Graphic* g = targetGraphic.get()) {
         Color tint = Color::White();
-        if (transition == ButtonTransition::ColorTint) tint = !usable ? disabledColor : pressed_ ? pressedColor : normalColor;
+        if (transition == ButtonTransition::ColorTint)
+            tint = !usable ? disabledColor : pressed_ ? pressedColor : normalColor;
         g->SetStateTint(tint);
     }
     bool wantScaled = transition == ButtonTransition::Scale && pressed_;

@@ -1,23 +1,23 @@
 #include "platform/engine/ui/canvas.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/engine/core/engine.h"
-#include "platform/engine/render/screen.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/render/screen.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
-#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/node_parts.h"
+#include "platform/engine/ui/rect_transform.h"
 
 namespace engine::ui {
 
 HH_COMPONENT(Canvas, "Canvas", .Field("sortingOrder", &Canvas::order));
 HH_COMPONENT(CanvasScaler, "CanvasScaler",
              .Field("referenceResolution", &CanvasScaler::referenceResolution)
-             .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight));
+                 .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight));
 
 namespace {
 std::vector<Canvas*>& enabledCanvases() {
@@ -118,7 +118,8 @@ void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext
     if (clipped) {
         Rect r = rt->rect();
         Vec2 a = m.Apply(RectMin(r)), b = m.Apply(RectMax(r));
-        ctx.PushClip(RectFromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
+        ctx.PushClip(
+            RectFromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
     }
     if (hasGraphic) {
         // Target pixels per unit of this element's space, its scale included.

@@ -8,9 +8,9 @@ namespace engine::ui {
 
 HH_COMPONENT(CanvasGroup, "CanvasGroup",
              .Field("alpha", &CanvasGroup::alpha)
-             .Field("interactable", &CanvasGroup::interactable)
-             .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-             .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
+                 .Field("interactable", &CanvasGroup::interactable)
+                 .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+                 .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
 
 namespace {
 // Walks the enabled groups from `obj` upwards until one ignores its parents;

@@ -15,8 +15,8 @@ GameObject* RaycastResult::gameObject() const { return graphic ? graphic->gameOb
 
 namespace {
 
-void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool blocks, Canvas* canvas,
-                 bool isRoot, std::vector<RaycastResult>& out) {
+void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool blocks, Canvas* canvas, bool isRoot,
+                 std::vector<RaycastResult>& out) {
     if (!obj.activeInHierarchy()) return;
     Affine2 m = isRoot ? Affine2{} : toCanvas * obj.transform().LocalMatrix();
     NodeParts parts = ScanNode(obj, isRoot);
@@ -29,7 +29,8 @@ void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool bloc
         if (hasMask && rt && !rt->rect().Contains(local)) return;
         if (blocks && hasGraphic)
             for (auto& c : obj.components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget && g->HitTest(local))
+                if (auto* g = dynamic_cast<Graphic*>(c.get());
+                    g && g->enabled() && g->raycastTarget && g->HitTest(local))
                     out.push_back({g, canvas});
     }
     for (auto& child : obj.children()) CollectHits(*child, m, point, blocks, canvas, false, out);
@@ -45,9 +46,7 @@ GameObject* FindHandler(GameObject* from) {
 }
 
 // A target inside a group that is not interactable takes nothing.
-GameObject* Takes(GameObject* target) {
-    return target && CanvasGroup::InteractableAt(*target) ? target : nullptr;
-}
+GameObject* Takes(GameObject* target) { return target && CanvasGroup::InteractableAt(*target) ? target : nullptr; }
 
 // Calls `f` on every handler H of `target`. The list is copied first: a
 // handler may add or destroy components.

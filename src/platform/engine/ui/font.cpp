@@ -138,9 +138,8 @@ TextBitmap RasterizeText(const std::string& fullText, const TextStyle& style) {
     if (!font) return out;
     TTF_SetFontOutline(font, std::max(0, style.outline));
     TTF_SetFontWrappedAlign(font, ToTtfAlign(style.lineAlign));
-    SDL_Surface* glyphs =
-        TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255},
-                                       static_cast<Uint32>(std::max(0, style.wrapWidth)));
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+                                                         static_cast<Uint32>(std::max(0, style.wrapWidth)));
     TTF_SetFontOutline(font, 0);
     if (!glyphs) return out;  // text of no width
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);

@@ -30,10 +30,10 @@ struct TextBitmap {
 enum class LineAlign { Left, Center, Right };
 
 struct TextStyle {
-    std::string fontFile;     // as ResolveFontFile gives it
-    int pixelSize = 32;       // the font's size in pixels
-    int outline = 0;          // pixels of outline around each glyph; 0 for the glyphs themselves
-    int wrapWidth = 0;        // pixels a line may take before it breaks; 0 breaks at newlines only
+    std::string fontFile;  // as ResolveFontFile gives it
+    int pixelSize = 32;    // the font's size in pixels
+    int outline = 0;       // pixels of outline around each glyph; 0 for the glyphs themselves
+    int wrapWidth = 0;     // pixels a line may take before it breaks; 0 breaks at newlines only
     LineAlign lineAlign = LineAlign::Left;
     bool operator==(const TextStyle&) const = default;
 };

@@ -33,11 +33,11 @@ static const bool kImageTypeNames = (DeclareEnum<ImageType>({"Simple", "Sliced"}
 bool Image::DeclareType() {
     HH_COMPONENT(Image, "Image",
                  .Field("sprite", &Image::sprite)
-                 .Field("color", &Image::color_)
-                 .Field("raycastTarget", &Image::raycastTarget)
-                 .Field("preserveAspect", &Image::preserveAspect)
-                 .Field("type", &Image::type)
-                 .Field("sliceBorder", &Image::sliceBorder));
+                     .Field("color", &Image::color_)
+                     .Field("raycastTarget", &Image::raycastTarget)
+                     .Field("preserveAspect", &Image::preserveAspect)
+                     .Field("type", &Image::type)
+                     .Field("sliceBorder", &Image::sliceBorder));
     return true;
 }
 static const bool kImageDeclared = Image::DeclareType();

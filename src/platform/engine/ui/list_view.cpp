@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/core/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/core/type_registry.h"
+#include "platform/engine/log.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
 
@@ -14,12 +14,12 @@ namespace engine::ui {
 HH_COMPONENT(ListViewCell, "ListViewCell", .Field("cellIdentifier", &ListViewCell::cellIdentifier));
 HH_COMPONENT(ListView, "ListView",
              .Field("spacing", &ListView::spacing)
-             .Field("paddingTop", &ListView::paddingTop)
-             .Field("paddingBottom", &ListView::paddingBottom)
-             .Field("inertia", &ListView::inertia)
-             .Field("decelerationRate", &ListView::decelerationRate)
-             .Field("elastic", &ListView::elastic)
-             .Field("elasticity", &ListView::elasticity));
+                 .Field("paddingTop", &ListView::paddingTop)
+                 .Field("paddingBottom", &ListView::paddingBottom)
+                 .Field("inertia", &ListView::inertia)
+                 .Field("decelerationRate", &ListView::decelerationRate)
+                 .Field("elastic", &ListView::elastic)
+                 .Field("elasticity", &ListView::elasticity));
 
 namespace {
 // Critically damped approach of `current` to `target` within about `smoothTime` seconds.

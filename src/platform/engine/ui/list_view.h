@@ -56,9 +56,9 @@ class ListView : public Component,
                  public IEndDragHandler {
 public:
     // Template fields.
-    float spacing = 0;         // between two rows
-    float paddingTop = 0;      // above the first row
-    float paddingBottom = 0;   // below the last row
+    float spacing = 0;        // between two rows
+    float paddingTop = 0;     // above the first row
+    float paddingBottom = 0;  // below the last row
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the speed left after one second
     bool elastic = true;              // may be dragged past the ends, springs back

@@ -9,10 +9,10 @@ class CanvasGroup;
 class RectTransform;
 
 struct NodeParts {
-    bool nestedCanvas = false;       // a canvas below the root: drawn and hit on its own
-    CanvasGroup* group = nullptr;    // the enabled canvas group, if any
+    bool nestedCanvas = false;     // a canvas below the root: drawn and hit on its own
+    CanvasGroup* group = nullptr;  // the enabled canvas group, if any
     RectTransform* rect = nullptr;
-    bool hasMask = false;            // an enabled RectMask
+    bool hasMask = false;  // an enabled RectMask
     bool hasGraphic = false;
 };
 

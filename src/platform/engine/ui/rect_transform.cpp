@@ -8,10 +8,10 @@ namespace engine::ui {
 
 HH_COMPONENT(RectTransform, "RectTransform",
              .Field("anchorMin", &RectTransform::anchorMin)
-             .Field("anchorMax", &RectTransform::anchorMax)
-             .Field("pivot", &RectTransform::pivot)
-             .Field("anchoredPosition", &RectTransform::anchoredPosition)
-             .Field("sizeDelta", &RectTransform::sizeDelta));
+                 .Field("anchorMax", &RectTransform::anchorMax)
+                 .Field("pivot", &RectTransform::pivot)
+                 .Field("anchoredPosition", &RectTransform::anchoredPosition)
+                 .Field("sizeDelta", &RectTransform::sizeDelta));
 
 namespace {
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }

@@ -7,23 +7,23 @@
 
 namespace engine::ui {
 
-static const bool kTextAnchorNames =
-    (DeclareEnum<TextAnchor>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-                              "LowerLeft", "LowerCenter", "LowerRight"}),
-     true);
+static const bool kTextAnchorNames = (DeclareEnum<TextAnchor>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+                                                               "MiddleCenter", "MiddleRight", "LowerLeft",
+                                                               "LowerCenter", "LowerRight"}),
+                                      true);
 
 // Declared inside a member function, whose access reaches the protected colour.
 bool Text::DeclareType() {
     HH_COMPONENT(Text, "Text",
                  .Field("text", &Text::text)
-                 .Field("font", &Text::font)
-                 .Field("fontSize", &Text::fontSize)
-                 .Field("alignment", &Text::alignment)
-                 .Field("wrap", &Text::wrap)
-                 .Field("outlineWidth", &Text::outlineWidth)
-                 .Field("outlineColor", &Text::outlineColor)
-                 .Field("color", &Text::color_)
-                 .Field("raycastTarget", &Text::raycastTarget));
+                     .Field("font", &Text::font)
+                     .Field("fontSize", &Text::fontSize)
+                     .Field("alignment", &Text::alignment)
+                     .Field("wrap", &Text::wrap)
+                     .Field("outlineWidth", &Text::outlineWidth)
+                     .Field("outlineColor", &Text::outlineColor)
+                     .Field("color", &Text::color_)
+                     .Field("raycastTarget", &Text::raycastTarget));
     return true;
 }
 static const bool kTextDeclared = Text::DeclareType();
@@ -72,8 +72,8 @@ void Text::Rasterize(RenderContext& ctx, float pixelsPerUnit) {
     fillTexture_ = fill_.empty() ? nullptr : ctx.CreateTexture(fill_.width, fill_.height, fill_.rgba.data());
     // The outline is the same text stroked, drawn under the glyphs.
     outline_ = style.outline > 0 && !fill_.empty() ? RasterizeText(text, style) : TextBitmap{};
-    outlineTexture_ =
-        outline_.empty() ? nullptr : ctx.CreateTexture(outline_.width, outline_.height, outline_.rgba.data());
+    outlineTexture_ = outline_.empty() ? nullptr
+                                       : ctx.CreateTexture(outline_.width, outline_.height, outline_.rgba.data());
 }
 
 void Text::DrawGraphic(RenderContext& ctx, const GraphicDraw& d) {
@@ -89,8 +89,8 @@ void Text::DrawGraphic(RenderContext& ctx, const GraphicDraw& d) {
         Vec2 size = Vec2(outline_.width, outline_.height) * unitsPerPixel;
         Vec2 c = RectCenter(block);
         if (oc.a > 0)
-            ctx.DrawQuad(outlineTexture_.get(), d.toPass * RectModel({c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}),
-                         oc);
+            ctx.DrawQuad(outlineTexture_.get(),
+                         d.toPass * RectModel({c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}), oc);
     }
     Color c = DrawColor(d.alpha);
     if (c.a > 0) ctx.DrawQuad(fillTexture_.get(), d.toPass * RectModel(block), c);

@@ -84,7 +84,9 @@ bool PushMouseMotion(int x, int y, bool leftHeld, bool synthesized) {
 
 bool PushFinger(FingerPhase phase, int64_t fingerId, float x, float y, bool synthesized) {
     SDL_Event e{};
-    e.type = phase == FingerPhase::Down ? SDL_FINGERDOWN : phase == FingerPhase::Motion ? SDL_FINGERMOTION : SDL_FINGERUP;
+    e.type = phase == FingerPhase::Down     ? SDL_FINGERDOWN
+             : phase == FingerPhase::Motion ? SDL_FINGERMOTION
+                                            : SDL_FINGERUP;
     e.tfinger.touchId = synthesized ? SDL_MOUSE_TOUCHID : 1;
     e.tfinger.fingerId = fingerId;
     e.tfinger.x = x;

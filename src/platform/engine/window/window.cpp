@@ -5,10 +5,10 @@
 
 #include <SDL.h>
 
-#include "platform/engine/window/system_events.h"
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/window/app_pause.h"
+#include "platform/engine/window/system_events.h"
 
 namespace engine {
 
@@ -29,8 +29,8 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* sdlWindow =
-        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Window* sdlWindow = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                             flags);
     if (!sdlWindow) {
         log::Error("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -129,7 +129,10 @@ void Window::OnEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; hidden_ = false; break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    hidden_ = false;
+                    break;
                 case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
                 case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
                 case SDL_WINDOWEVENT_CLOSE:

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-
 struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;

@@ -10,10 +10,10 @@
 #include <box2d/box2d.h>
 
 #include "platform/engine/physics/collider2d.h"
+#include "platform/engine/physics/internal/shapes.h"
 #include "platform/engine/physics/joint2d.h"
 #include "platform/engine/physics/physics_types.h"
 #include "platform/engine/physics/rigidbody2d.h"
-#include "platform/engine/physics/internal/shapes.h"
 
 namespace engine {
 
@@ -57,9 +57,9 @@ struct Rigidbody2D::Impl {
 
     PhysicsWorld* world = nullptr;
     BodySettings built;
-    bool massWarned = false;   // an unusable mass was reported
-    unsigned massVersion = 0;  // bumped each time the mass is set
-    int depth = 0;  // parents above the object; poses are written parents first
+    bool massWarned = false;             // an unusable mass was reported
+    unsigned massVersion = 0;            // bumped each time the mass is set
+    int depth = 0;                       // parents above the object; poses are written parents first
     std::vector<Collider2D*> colliders;  // attached colliders
     b2Vec2 moveTarget{0, 0};
     float rotateTarget = 0;
@@ -155,7 +155,7 @@ public:
 
 private:
     struct Snapshot {
-        Vec2 normal;  // from pair.a toward pair.b
+        Vec2 normal;            // from pair.a toward pair.b
         Vec2 relativeVelocity;  // b's velocity relative to a's
         ContactPoint2D points[Collision2D::kMaxContacts];
         int count = 0;
@@ -163,9 +163,9 @@ private:
     struct Pair {
         Handle<Collider2D> a, b;  // a has the smaller id
         bool trigger = false;
-        int count = 0;              // touching fixture pairs now
-        bool wasTouching = false;   // as last delivered
-        bool began = false;         // a fixture pair began since the last delivery
+        int count = 0;             // touching fixture pairs now
+        bool wasTouching = false;  // as last delivered
+        bool began = false;        // a fixture pair began since the last delivery
         bool queued = false;
         Snapshot data;
     };
@@ -354,7 +354,7 @@ private:
     bool massDirty_ = false;            // some body's massDirty is up
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
-    unsigned attachGeneration_ = 0;  // bumped when a body enters or leaves
+    unsigned attachGeneration_ = 0;        // bumped when a body enters or leaves
     unsigned seenAttachGeneration_ = ~0u;  // as the colliders last saw it
     unsigned fixtureGeneration_ = 0;
     unsigned massGeneration_ = 0;  // bumped whenever a joined body's mass is set

@@ -99,8 +99,7 @@ private:
     SDL_Texture* MakeStatic(int width, int height, const uint8_t* rgba, int pitch);
     void Recreate(Texture& texture);
     void ApplyClip();
-    void Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                int indexCount);
+    void Submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     // A quad whose sides run along the target's axes, as one texture copy.
     void Copy(Texture& texture, const Affine2& toPixels, Color tint, UvRect uv);
 
