@@ -426,6 +426,7 @@ std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view
                                                                 std::string_view fallbackName) {
 #ifdef __EMSCRIPTEN__
     // A browser page has no threads.
+    (void)text, (void)file, (void)fallbackName;
     return std::nullopt;
 #else
     constexpr size_t kWorthSplitting = 16;  // animations; fewer are read at once

@@ -235,8 +235,10 @@ T* GameObject::GetComponent() const {
     if constexpr (std::is_final_v<T>) {
         // Nothing derives from a final type: its exact type is a cheaper test
         // than a cast (the layout asks every frame for every element).
-        for (auto& c : components_)
-            if (typeid(*c) == typeid(T) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+        for (auto& c : components_) {
+            const auto& component = *c;  // typeid of a plain reference: clang warns on *c
+            if (typeid(component) == typeid(T) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+        }
     } else {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;

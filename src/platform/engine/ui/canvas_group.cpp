@@ -23,7 +23,8 @@ void ForEachGroup(const GameObject& obj, F&& visit) {
     for (const GameObject* o = &obj; o; o = o->parent()) {
         bool stop = false;
         for (const auto& c : o->components()) {
-            if (typeid(*c) != typeid(CanvasGroup) || c->IsDestroyed()) continue;
+            const Component& component = *c;  // typeid of a plain reference: clang warns on *c
+            if (typeid(component) != typeid(CanvasGroup) || c->IsDestroyed()) continue;
             const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
             if (!visit(*g)) return;
