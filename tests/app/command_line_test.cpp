@@ -106,13 +106,19 @@ TEST(CommandLine, InputThatIsNoScriptFileIsRefused) {
     }
 }
 
+// Every level ships, so the game is installed elsewhere and one of its level
+// files taken away there.
 TEST(CommandLine, ALevelThatCannotBeLoadedUnderInputExitsWithTwo) {
-    if (std::filesystem::exists(std::string(HANDHOLD_TEST_FIXTURES) + "/../../assets/Levels/level_80.json"))
-        GTEST_SKIP() << "level 80 exists now; the test needs a level that does not";
     testing_support::TempDir dir;
+    std::filesystem::path prefix = dir.path() / "game";
+    Result install = testing_support::RunCommand("cmake --install \"" + std::string(HANDHOLD_BINARY_DIR) +
+                                                 "\" --prefix \"" + prefix.string() + "\"");
+    ASSERT_EQ(install.code, 0) << install.out;
+    ASSERT_TRUE(std::filesystem::remove(prefix / "share/handhold/assets/Levels/level_80.json"));
     std::ofstream(dir.path() / "idle.jsonl") << "{\"t\": 0.5, \"event\": \"move\", \"x\": 0, \"y\": 0}\n";
-    Result r = Handhold("--headless --level 80 --input " + (dir.path() / "idle.jsonl").string() + " --data-dir " +
-                        dir.path().string());
+    Result r = testing_support::RunCommand((prefix / "bin/handhold").string() + " --headless --level 80 --input " +
+                                           (dir.path() / "idle.jsonl").string() + " --data-dir " +
+                                           (dir.path() / "data").string());
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find("no level could be loaded"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("outcome"), std::string::npos) << r.out;
