@@ -110,7 +110,8 @@ TEST(Playthrough, SolverWinsReachTheEnd) {
     TempDir dir;
     fs::path inputs = dir.path() / "inputs";
     fs::create_directories(inputs);
-    // The solves are independent: a few at a time.
+    // The solves are independent: a few at a time, at least two, so that a
+    // two-core machine keeps both cores on them.
     std::atomic<int> next{1};
     std::mutex failedLock;
     std::vector<std::string> failed;
@@ -125,8 +126,7 @@ TEST(Playthrough, SolverWinsReachTheEnd) {
         }
     };
     std::vector<std::thread> workers;
-    for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u); ++i)
-        workers.emplace_back(worker);
+    for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency(), 2u, 4u); ++i) workers.emplace_back(worker);
     for (auto& w : workers) w.join();
     ASSERT_TRUE(failed.empty()) << "the solver cannot win " << failed.front();
     ExpectPlayedThrough(Playthrough(HANDHOLD_EXE, inputs, dir.path() / "data"), levels, dir.path() / "data");
