@@ -16,6 +16,7 @@
 #include "platform/tween/tween.h"
 #include "platform/video/video_player.h"
 #include "services/cross_ads_prefab.h"
+#include "shell/core/resources_cache.h"
 
 HH_COMPONENT(CrossAdsManager, "CrossAdsManager");
 
@@ -30,6 +31,12 @@ std::string InfoKey(int index) { return std::string(CrossAdsManager::kInfoKey) +
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+// Through the resource cache, which has them parsed already when they were read ahead.
+engine::GameObject* Place(const std::string& path, engine::GameObject* parent) {
+    auto asset = ResourcesCache::Load<engine::TemplateAsset>(path);
+    return asset ? engine::templates::Instantiate(*asset, parent) : nullptr;
 }
 
 // Downloads that a crash or a kill cut short leave "cacheN.mp4.part-K" behind.
@@ -84,8 +91,8 @@ void CrossAdsManager::Start() {
     RemoveUnfinishedDownloads();
 
     // 2-3. The canvas, and the panel on it.
-    engine::GameObject* canvas = engine::templates::Instantiate("CrossAds/CrossAdsCanvas", gameObject());
-    engine::GameObject* panel = canvas ? engine::templates::Instantiate("CrossAds/CrossAds", canvas) : nullptr;
+    engine::GameObject* canvas = Place(kCanvasTemplate, gameObject());
+    engine::GameObject* panel = canvas ? Place(kPanelTemplate, canvas) : nullptr;
     CrossAdsPrefab* prefab = panel ? panel->GetComponent<CrossAdsPrefab>() : nullptr;
     if (!prefab) {
         engine::log::Error("the cross-promotion panel could not be made");

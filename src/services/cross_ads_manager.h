@@ -30,6 +30,9 @@ public:
     static constexpr const char* VideoCachePath = "/cache{0}.mp4";
     static constexpr const char* kConnectInternet = "Connect Internet!";
     static constexpr const char* kViewTexture = "CrossAds/CrossAdsView";
+    // The canvas and the panel on it, read ahead at start-up (ReadAheadForPlay).
+    static constexpr const char* kCanvasTemplate = "CrossAds/CrossAdsCanvas";
+    static constexpr const char* kPanelTemplate = "CrossAds/CrossAds";
 
     engine::Handle<CrossAdsPrefab> crossAdsPrefab;
     engine::Handle<video::VideoPlayer> videoPlayer;

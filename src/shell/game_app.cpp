@@ -169,14 +169,20 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
     return true;
 }
 
+namespace {
+void ReadAheadTemplate(const std::string& path) {
+    ResourcesCache::ReadAhead<engine::TemplateAsset>(
+        path, [path](std::string* error) { return engine::templates::Parse(path, error); });
+}
+}  // namespace
+
 void ReadAheadForPlay(const GameSetup& setup) {
     // A level given as a file is read already.
-    if (setup.level && !GameController::levelFile)
-        ResourcesCache::ReadAhead<engine::TemplateAsset>(
-            GameController::LevelPath(*setup.level),
-            [path = GameController::LevelPath(*setup.level)](std::string* error) {
-                return engine::templates::Parse(path, error);
-            });
+    if (setup.level && !GameController::levelFile) ReadAheadTemplate(GameController::LevelPath(*setup.level));
+    // What the main scene and its first frame build.
+    ReadAheadTemplate(kMainScene);
+    ReadAheadTemplate(CrossAdsManager::kCanvasTemplate);
+    ReadAheadTemplate(CrossAdsManager::kPanelTemplate);
     // The character (Prefabs/Character) wears it in every level.
     skeleton::PreloadSkeletonData("Skeletons/pose");
 }
@@ -189,7 +195,8 @@ engine::GameObject* LoadMainScene(const GameSetup& setup) {
     ServicesManager::ResetForNewRun();
     CrossAdsManager::ResetForNewRun();
     MaxSettings::Forget();
-    engine::GameObject* root = engine::templates::Instantiate(kMainScene);
+    auto scene = ResourcesCache::Load<engine::TemplateAsset>(kMainScene);
+    engine::GameObject* root = scene ? engine::templates::Instantiate(*scene) : nullptr;
     if (!root) {
         engine::log::Error("the main scene \"{}\" could not be created", kMainScene);
         return nullptr;

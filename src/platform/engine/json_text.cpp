@@ -49,22 +49,76 @@ int NestingDepth(std::string_view text, bool ignoreComments, int limit, size_t* 
     return deepest;
 }
 
+namespace {
+// Builds the value as the library's own parse does, counting the nesting on
+// the way: deeper than kMaxDepth stops the parse at once, so that no separate
+// pass over the text is needed to refuse it. The parser itself does not
+// recurse; only the readers that walk the value afterwards would.
+class DepthLimitedBuilder {
+public:
+    using Json = nlohmann::json;
+    explicit DepthLimitedBuilder(Json& result) : dom_(result, /*allow_exceptions=*/true) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool key(Json::string_t& v) { return dom_.key(v); }
+    bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return dom_.parse_error(at, token, e);
+    }
+
+private:
+    bool Deeper() { return ++depth_ <= kMaxDepth; }
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int depth_ = 0;
+};
+}  // namespace
+
 std::optional<nlohmann::json> Parse(std::string_view text, ParseError* error, bool ignoreComments) {
     auto fail = [&](std::string message, std::optional<size_t> byte) -> std::optional<nlohmann::json> {
         if (error) *error = {std::move(message), byte};
         return std::nullopt;
     };
-    size_t overAt = 0;
-    if (NestingDepth(text, ignoreComments, kMaxDepth, &overAt) > kMaxDepth)
-        return fail("nested more than " + std::to_string(kMaxDepth) + " levels deep", overAt + 1);
+    // Too deep is refused before any other fault, wherever that lies. Only a
+    // failed parse pays for the pass that finds the place.
+    auto tooDeep = [&] {
+        size_t overAt = 0;
+        if (NestingDepth(text, ignoreComments, kMaxDepth, &overAt) <= kMaxDepth) return false;
+        fail("nested more than " + std::to_string(kMaxDepth) + " levels deep", overAt + 1);
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, ignoreComments);
+        nlohmann::json result;
+        DepthLimitedBuilder builder(result);
+        if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                      /*strict=*/true, ignoreComments))
+            return result;
     } catch (const nlohmann::json::parse_error& e) {
+        if (tooDeep()) return std::nullopt;
         return fail(Plain(e.what()), e.byte);
     } catch (const nlohmann::json::exception& e) {
+        if (tooDeep()) return std::nullopt;
         // Numbers beyond the range of a double ("number overflow") land here.
         return fail(Plain(e.what()), std::nullopt);
     }
+    // Every other fault throws: the builder stopped for the depth.
+    if (!tooDeep()) fail("nested more than " + std::to_string(kMaxDepth) + " levels deep", std::nullopt);
+    return std::nullopt;
 }
 
 }  // namespace engine::json

@@ -13,7 +13,7 @@
 
 namespace engine::json {
 
-// Deeper nesting than this is refused before it is parsed: no file of ours
+// Deeper nesting than this is refused as soon as the parser meets it: no file of ours
 // comes near it, and every reader that walks a value recursively stays far
 // from the end of its stack.
 inline constexpr int kMaxDepth = 200;

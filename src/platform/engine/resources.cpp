@@ -1,8 +1,7 @@
 #include "platform/engine/resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 namespace engine::resources {
 
@@ -69,11 +68,15 @@ std::optional<std::string> Find(std::string_view path, const std::vector<std::st
 }
 
 std::optional<std::string> ReadText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Read to the end in blocks: the size a file claims is not trusted.
+    std::string text;
+    char block[1 << 14];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, got);
+    std::fclose(in);
+    return text;
 }
 
 }  // namespace engine::resources

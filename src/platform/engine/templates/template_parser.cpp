@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
@@ -57,6 +58,57 @@ std::string JsonProblem(const std::string& what) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// A template placed by others (a prefab) is parsed once per run, not once for
+// every template that places it: levels and scenes share most of theirs.
+// What a placed template was made of, every file it took in directly or
+// deeper, is kept with it; it is served again only while each of those paths
+// still finds the same file with the same text, so an edited, shadowed or
+// removed file is parsed afresh (and refused as a fresh parse would).
+struct Ingredient {
+    std::string path;  // as placed, "Prefabs/Node"
+    std::string file;  // what resources::Find gave for it
+    std::string key;   // the file, canonical
+    std::string text;
+};
+using Ingredients = std::vector<Ingredient>;
+
+struct Placed {
+    std::shared_ptr<TemplateAsset> asset;
+    std::shared_ptr<const Ingredients> ingredients;  // the template's own file first
+};
+
+class PlacedCache {
+public:
+    static PlacedCache& Get() {
+        static PlacedCache cache;
+        return cache;
+    }
+    std::optional<Placed> Find(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return std::nullopt;
+        return it->second;
+    }
+    void Keep(const std::string& key, Placed placed) {
+        std::lock_guard lock(mutex_);
+        entries_[key] = std::move(placed);
+    }
+
+private:
+    std::mutex mutex_;  // parses run on worker threads too
+    std::map<std::string, Placed> entries_;
+};
+
+bool StillTheSame(const Ingredients& ingredients) {
+    for (const Ingredient& i : ingredients) {
+        auto file = resources::Find(i.path, {".json"});
+        if (!file || *file != i.file) return false;
+        auto text = resources::ReadText(i.file);
+        if (!text || *text != i.text) return false;
+    }
+    return true;
+}
+
 class Parser {
 public:
     std::shared_ptr<TemplateAsset> ParsePath(std::string_view path) {
@@ -88,6 +140,7 @@ private:
     struct FileState {
         std::string display;
         std::map<std::string, std::string> idPlaces;
+        std::vector<std::shared_ptr<const Ingredients>> placed;  // of the templates it places
     };
 
     static std::string ResourcePath(const std::string& path) {
@@ -98,13 +151,17 @@ private:
     std::shared_ptr<TemplateAsset> ParseFile(const std::string& path, const std::string& file) {
         std::string key = std::filesystem::weakly_canonical(file).string();
         if (auto it = done_.find(key); it != done_.end()) return it->second;
+        return ParseText(path, file, key, resources::ReadText(file));
+    }
+
+    std::shared_ptr<TemplateAsset> ParseText(const std::string& path, const std::string& file,
+                                             const std::string& key, const std::optional<std::string>& text) {
 
         auto asset = std::make_shared<TemplateAsset>();
         asset->path = ResourcePath(path);
         asset->file = asset->path + std::filesystem::path(file).extension().string();
-        FileState state{asset->file, {}};
+        FileState state{asset->file, {}, {}};
 
-        auto text = resources::ReadText(file);
         if (!text) throw Refusal{asset->file + ": cannot be read"};
         json::ParseError bad;
         auto parsed = json::Parse(*text, &bad, /*ignoreComments=*/true);
@@ -118,6 +175,12 @@ private:
         asset->root = ParseObject(json, "", state);
         loading_.pop_back();
         done_[key] = asset;
+        // Its own file first, then what the templates it places were made of.
+        auto made = std::make_shared<Ingredients>();
+        made->push_back({path, file, key, *text});
+        for (const auto& placed : state.placed)
+            for (const Ingredient& i : *placed) made->push_back(i);
+        ingredients_[asset.get()] = std::move(made);
         return asset;
     }
 
@@ -264,10 +327,13 @@ private:
         return o;
     }
 
-    std::shared_ptr<const TemplateAsset> ParseNested(const Json& j, const std::string& place, const FileState& f) {
+    std::shared_ptr<const TemplateAsset> ParseNested(const Json& j, const std::string& place, FileState& f) {
         std::string path = Text(j, Join(place, "template"), f);
         // A finished template cannot be part of a cycle; most placements end here.
-        if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+        if (auto it = byPath_.find(path); it != byPath_.end()) {
+            f.placed.push_back(ingredients_.at(it->second.get()));
+            return it->second;
+        }
         auto file = resources::Find(path, {".json"});
         if (!file) Fail(f, Join(place, "template"), "no template \"" + path + "\" under the asset folders");
         std::string key = std::filesystem::weakly_canonical(*file).string();
@@ -277,11 +343,32 @@ private:
             for (auto it = open; it != loading_.end(); ++it) chain += it->second + " -> ";
             Fail(f, Join(place, "template"), "instance cycle " + chain + ResourcePath(path));
         }
-        try {
-            return byPath_[path] = ParseFile(path, *file);
-        } catch (const Refusal& nested) {
-            Fail(f, place, nested.message);
+        std::string cacheKey = key + "\n" + ResourcePath(path);
+        std::shared_ptr<TemplateAsset> asset;
+        if (auto it = done_.find(key); it != done_.end()) {
+            asset = it->second;
+        } else if (auto kept = PlacedCache::Get().Find(cacheKey); kept && Reusable(*kept->ingredients)) {
+            asset = kept->asset;
+            done_[key] = asset;
+            ingredients_[asset.get()] = kept->ingredients;
+        } else {
+            try {
+                asset = ParseFile(path, *file);
+            } catch (const Refusal& nested) {
+                Fail(f, place, nested.message);
+            }
+            PlacedCache::Get().Keep(cacheKey, {asset, ingredients_.at(asset.get())});
         }
+        f.placed.push_back(ingredients_.at(asset.get()));
+        return byPath_[path] = asset;
+    }
+
+    // A kept template serves this parse when none of its files changed and
+    // none of them is being read now (then a fresh parse reports the cycle).
+    bool Reusable(const Ingredients& ingredients) const {
+        for (const Ingredient& i : ingredients)
+            if (std::any_of(loading_.begin(), loading_.end(), [&](auto& l) { return l.first == i.key; })) return false;
+        return StillTheSame(ingredients);
     }
 
     TemplateObject ParseObject(const Json& j, const std::string& place, FileState& f) {
@@ -316,6 +403,8 @@ private:
     std::map<std::string, std::shared_ptr<TemplateAsset>> done_;
     // The same by the path a template gave, which spares the file look-up.
     std::map<std::string, std::shared_ptr<TemplateAsset>> byPath_;
+    // What each template parsed or reused in this run was made of.
+    std::map<const TemplateAsset*, std::shared_ptr<const Ingredients>> ingredients_;
     // The files being read, outermost first (file, resource path): a cycle shows here.
     std::vector<std::pair<std::string, std::string>> loading_;
 };
