@@ -140,3 +140,31 @@ TEST(MessagingTasks, AnInvalidTopicFailsTheSubscription) {
     EXPECT_EQ(result.failures[0].code, messaging::ErrorCode::InvalidTopicName);
     EXPECT_TRUE(push.topics().empty());
 }
+
+// The token is made as the service starts; one that cannot be kept still
+// serves this run, and the warning comes when it is first handed out.
+TEST(MessagingTasks, ATokenThatCannotBeKeptIsHandedOutAndReportedWhenFirstNeeded) {
+    testing_support::TempDir dir;
+    fs::create_directories(dir.path() / "token" / "in the way");
+    testing_support::LogCapture log;
+    std::string first, second;
+    {
+        messaging::LocalPushService push(dir.path().string(), 0.05);
+        EXPECT_TRUE(log.At(engine::log::Level::Warning).empty());
+        push.AddTokenReceived([&](const std::string& token) { first = token; });
+        EXPECT_EQ(first.size(), 40u);
+        EXPECT_EQ(
+            log.At(engine::log::Level::Warning),
+            std::vector<std::string>{"push: cannot keep the registration token in " + (dir.path() / "token").string()});
+    }
+    // Once the way is clear the next start keeps a token of its own.
+    fs::remove_all(dir.path() / "token");
+    messaging::LocalPushService push(dir.path().string(), 0.05);
+    push.AddTokenReceived([&](const std::string& token) { second = token; });
+    std::ifstream in(dir.path() / "token");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(log.At(engine::log::Level::Warning).size(), 1u);
+}

@@ -2,6 +2,10 @@
 // nested instances and the moment components wake up.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/resources.h"
 #include "shell/core/resources_cache.h"
 #include "templates/fixture.h"
 
@@ -278,6 +282,55 @@ TEST_F(TemplatesTest, AParsedTemplateIsParsedOnceAndInstantiatedOften) {
     EXPECT_NE(Child(first, "A/Highlight"), Child(second, "A/Highlight"));
     EXPECT_EQ(Child(second, "A")->GetComponent<Node>()->highlight.get(), Child(second, "A/Highlight"));
     EXPECT_TRUE(errors().empty());
+}
+
+// A template that several others place is parsed once, and served again only
+// while every file it was made of is unchanged and still the one found.
+TEST_F(TemplatesTest, APlacedTemplateIsSharedUntilOneOfItsFilesChanges) {
+    auto probe = [](int value) {
+        return R"({"components": [{"type": "FixtureProbe", "fields": {"value": )" + std::to_string(value) + "}}]}";
+    };
+    Write("Prefabs/Inner.json", probe(1));
+    Write("Prefabs/Outer.json", R"({"children": [{"template": "Prefabs/Inner", "name": "In"}]})");
+    Write("Levels/one.json", R"({"children": [{"template": "Prefabs/Outer", "name": "Out"}]})");
+    Write("Levels/two.json", R"({"name": "Two", "children": [{"template": "Prefabs/Outer", "name": "Out"}]})");
+    auto outer = [&](const char* level) {
+        auto asset = Load(level);
+        return asset ? asset->root.children.at(0).instanceOf : nullptr;
+    };
+    auto value = [&](const char* level) {
+        auto asset = Load(level);
+        GameObject* root = asset ? Instantiate(*asset) : nullptr;
+        GameObject* in = root ? Child(root, "Out/In") : nullptr;
+        Probe* p = in ? in->GetComponent<Probe>() : nullptr;
+        return p ? p->value : -1;
+    };
+
+    auto shared = outer("Levels/one");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(outer("Levels/two").get(), shared.get());
+    EXPECT_EQ(value("Levels/two"), 1);
+
+    // An edit of the same length, two levels down, at once.
+    Write("Prefabs/Inner.json", probe(2));
+    EXPECT_NE(outer("Levels/two").get(), shared.get());
+    EXPECT_EQ(value("Levels/one"), 2);
+
+    // A folder searched first now holds another file of that name.
+    std::filesystem::path front = assetRoot / "front";
+    std::filesystem::create_directories(front / "Prefabs");
+    std::ofstream(front / "Prefabs/Inner.json") << probe(3);
+    engine::resources::AddRoot(front.string());
+    EXPECT_EQ(value("Levels/two"), 3);
+
+    // Gone: refused as a first parse would be.
+    std::filesystem::remove(front / "Prefabs/Inner.json");
+    std::filesystem::remove(assetRoot / "Prefabs/Inner.json");
+    EXPECT_EQ(Load("Levels/one"), nullptr);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0],
+              "Levels/one.json: children[0]: Prefabs/Outer.json: children[0].template: no template \"Prefabs/Inner\" "
+              "under the asset folders");
 }
 
 TEST_F(TemplatesTest, TheResourceCacheKeepsParsedTemplates) {

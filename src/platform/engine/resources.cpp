@@ -1,7 +1,7 @@
 #include "platform/engine/resources.h"
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 namespace engine::resources {
 

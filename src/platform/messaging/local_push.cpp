@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <sstream>
 
@@ -61,10 +62,30 @@ bool WriteFileAtomically(const fs::path& p, const std::string& text) {
 
 }  // namespace
 
+LocalPushService::KeptToken LocalPushService::ReadOrMakeToken(const fs::path& file) {
+    bool big = false;
+    std::string kept = ReadSmallFile(file, 256, big);
+    while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.back()))) kept.pop_back();
+    bool valid = kept.size() >= 16 && std::all_of(kept.begin(), kept.end(),
+                                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (valid) return {kept, true};
+    std::string made = NewToken();
+    bool written = WriteFileAtomically(file, made + "\n");
+    return {made, written};
+}
+
 LocalPushService::LocalPushService(std::string folder, double pollSeconds)
     : folder_(std::move(folder)), pollSeconds_(std::clamp(pollSeconds, 0.01, 10.0)) {
     std::error_code ec;
     fs::create_directories(fs::path(folder_) / "inbox", ec);
+    // The token is made as the service starts, its file read or written on a
+    // worker; the first to need it takes it (and reports a file that could not be written).
+#ifdef __EMSCRIPTEN__
+    constexpr auto kTokenAhead = std::launch::deferred;
+#else
+    constexpr auto kTokenAhead = std::launch::async;
+#endif
+    tokenAhead_ = std::async(kTokenAhead, [file = fs::path(folder_) / "token"] { return ReadOrMakeToken(file); });
     bool big = false;
     std::string topics = ReadSmallFile(fs::path(folder_) / "topics.json", kLargestMessage, big);
     nlohmann::json j = nlohmann::json::parse(topics, nullptr, false);
@@ -169,18 +190,9 @@ void LocalPushService::SetTokenRegistrationOnInitEnabled(bool enabled) {
 std::string LocalPushService::TokenLocked() {
     if (!token_.empty()) return token_;
     fs::path file = fs::path(folder_) / "token";
-    bool big = false;
-    std::string kept = ReadSmallFile(file, 256, big);
-    while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.back()))) kept.pop_back();
-    bool valid = kept.size() >= 16 && std::all_of(kept.begin(), kept.end(),
-                                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    if (valid) {
-        token_ = kept;
-    } else {
-        token_ = NewToken();
-        if (!WriteFileAtomically(file, token_ + "\n"))
-            engine::log::Warning("push: cannot keep the registration token in {}", file.string());
-    }
+    KeptToken t = tokenAhead_.valid() ? tokenAhead_.get() : ReadOrMakeToken(file);
+    token_ = t.token;
+    if (!t.kept) engine::log::Warning("push: cannot keep the registration token in {}", file.string());
     return token_;
 }
 

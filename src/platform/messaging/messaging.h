@@ -8,7 +8,9 @@
 // it is added.
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -107,6 +109,12 @@ private:
     // Starts the service's thread (in the browser build, its passes).
     void EnsureThread();
     std::string TokenLocked();
+    struct KeptToken {
+        std::string token;
+        bool kept;  // false: a new token whose file could not be written
+    };
+    // The kept token, or a new one written to `file`.
+    static KeptToken ReadOrMakeToken(const std::filesystem::path& file);
     void DeliverToken();
     void ScanInbox();
     void Deliver(const Message& m);
@@ -120,6 +128,7 @@ private:
     bool tokenWanted_ = false;
     bool tokenDelivered_ = false;
     std::string token_;
+    std::future<KeptToken> tokenAhead_;  // taken by the first TokenLocked
     std::set<std::string> topics_;
     int nextId_ = 1;
     std::map<int, MessageHandler> messageHandlers_;

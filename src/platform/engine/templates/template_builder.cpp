@@ -7,6 +7,7 @@
 //   3. the required fields;
 //   4. the root takes its declared active flag and the components wake up.
 // A refusal at any step destroys the unfinished tree, which has run nothing.
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 
@@ -31,7 +32,7 @@ public:
     GameObject* Build(const TemplateAsset& asset, GameObject* parent, bool activate) {
         try {
             Scope& scope = scopes_.emplace_back();
-            scope.prefix = asset.file;
+            scope.file = &asset.file;
             BuildObject(asset.root, &asset, parent, scope);
             SetFields();
             CheckRequired();
@@ -75,15 +76,23 @@ private:
     // The ids of one template file within this build; an instance of another
     // template has a scope of its own.
     struct Scope {
-        std::string prefix;  // how messages name the file, through the instances that lead to it
+        // How messages name the file, through the instances that lead to it:
+        // put together only for a message.
+        const Scope* outer = nullptr;
+        const std::string* place = nullptr;  // of the instance in the outer file
+        const std::string* file = nullptr;
         std::unordered_map<std::string, GameObject*> objects;
         std::unordered_map<std::string, Component*> components;
+
+        std::string Prefix() const { return outer ? At(outer->Prefix(), *place) + ": " + *file : *file; }
     };
     struct Built {
         Component* component;
         const ComponentType* type;
-        std::string where;
-        std::vector<bool> set;  // per declared field
+        const Scope* scope;
+        const TemplateComponent* decl;
+        std::vector<bool> set;  // per declared field; left empty when none is required
+        std::string Where() const { return At(scope->Prefix(), decl->place); }
     };
     // Field values of one component entry or override, read in `scope`.
     struct FieldJob {
@@ -128,7 +137,9 @@ private:
         if (node.instanceOf) {
             const TemplateAsset& nested = *node.instanceOf;
             Scope& inner = scopes_.emplace_back();
-            inner.prefix = At(scope.prefix, node.place) + ": " + nested.file;
+            inner.outer = &scope;
+            inner.place = &node.place;
+            inner.file = &nested.file;
             obj = BuildObject(nested.root, &nested, parent, inner);
             for (const auto& o : node.overrides) ApplyOverride(obj, o, nested, scope);
         } else {
@@ -149,8 +160,10 @@ private:
         Component* c = obj->AttachComponent(decl.type->create());
         if (decl.enabled) c->SetEnabled(*decl.enabled);
         if (!decl.id.empty()) scope.components[decl.id] = c;
+        const auto& fields = decl.type->fields;
+        bool required = std::any_of(fields.begin(), fields.end(), [](const FieldSpec& f) { return f.required; });
         Built& b = built_.emplace_back(
-            Built{c, decl.type, At(scope.prefix, decl.place), std::vector<bool>(decl.type->fields.size())});
+            Built{c, decl.type, &scope, &decl, std::vector<bool>(required ? fields.size() : 0)});
         builtOf_[c] = &b;
         jobs_.push_back({&scope, &b, &decl});
     }
@@ -160,7 +173,7 @@ private:
         if (!o.path.empty()) {
             Transform* t = instance->transform().Find(o.path);
             if (!t)
-                throw Refusal{At(scope.prefix, Join(o.place, "path")) + ": no object \"" + o.path +
+                throw Refusal{At(scope.Prefix(), Join(o.place, "path")) + ": no object \"" + o.path +
                               "\" in the instance of " + nested.path};
             target = t->gameObject();
         }
@@ -174,7 +187,7 @@ private:
                 break;
             }
         if (!found)
-            throw Refusal{At(scope.prefix, o.place) + ": " +
+            throw Refusal{At(scope.Prefix(), o.place) + ": " +
                           (o.path.empty() ? "the instance's root" : "\"" + o.path + "\"") + " has no " +
                           decl.type->name + " component"};
         if (decl.enabled) found->SetEnabled(*decl.enabled);
@@ -186,14 +199,14 @@ private:
             current_ = job.scope;
             for (const TemplateFieldValue& v : job.values->fields) {
                 const FieldSpec& field = job.target->type->fields[v.field];
-                auto where = [&] { return At(job.scope->prefix, Join(job.values->place, "fields." + field.name)); };
+                auto where = [&] { return At(job.scope->Prefix(), Join(job.values->place, "fields." + field.name)); };
                 if (v.value.is_null() && field.required) throw Refusal{where() + ": a required field cannot be null"};
                 try {
                     field.read(*job.target->component, v.value, *this);
                 } catch (const FieldError& e) {
                     throw Refusal{where() + ": " + e.what()};
                 }
-                job.target->set[v.field] = true;
+                if (!job.target->set.empty()) job.target->set[v.field] = true;
             }
         }
     }
@@ -202,7 +215,7 @@ private:
         for (const Built& b : built_)
             for (size_t i = 0; i < b.set.size(); ++i)
                 if (b.type->fields[i].required && !b.set[i])
-                    throw Refusal{b.where + ": missing required field \"" + b.type->fields[i].name + "\""};
+                    throw Refusal{b.Where() + ": missing required field \"" + b.type->fields[i].name + "\""};
     }
 
     Scene& scene_;

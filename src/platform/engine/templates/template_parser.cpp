@@ -154,9 +154,8 @@ private:
         return ParseText(path, file, key, resources::ReadText(file));
     }
 
-    std::shared_ptr<TemplateAsset> ParseText(const std::string& path, const std::string& file,
-                                             const std::string& key, const std::optional<std::string>& text) {
-
+    std::shared_ptr<TemplateAsset> ParseText(const std::string& path, const std::string& file, const std::string& key,
+                                             const std::optional<std::string>& text) {
         auto asset = std::make_shared<TemplateAsset>();
         asset->path = ResourcePath(path);
         asset->file = asset->path + std::filesystem::path(file).extension().string();
