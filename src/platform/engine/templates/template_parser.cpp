@@ -293,12 +293,17 @@ private:
             const Json& fields = j["fields"];
             std::string fieldsPlace = Join(c.place, "fields");
             if (!fields.is_object()) Fail(f, fieldsPlace, "expected an object of field values");
-            std::vector<std::string> names;
-            for (auto& field : c.type->fields) names.push_back(field.name);
+            const auto& declared = c.type->fields;
+            c.fields.reserve(fields.size());
             for (auto& [key, value] : fields.items()) {
-                auto it = std::find(names.begin(), names.end(), key);
-                if (it == names.end()) Fail(f, fieldsPlace, "unknown field \"" + key + "\"" + Suggestion(key, names));
-                c.fields.push_back({static_cast<size_t>(it - names.begin()), value});
+                auto it = std::find_if(declared.begin(), declared.end(),
+                                       [&](const FieldSpec& d) { return d.name == key; });
+                if (it == declared.end()) {
+                    std::vector<std::string> names;
+                    for (const auto& d : declared) names.push_back(d.name);
+                    Fail(f, fieldsPlace, "unknown field \"" + key + "\"" + Suggestion(key, names));
+                }
+                c.fields.push_back({static_cast<size_t>(it - declared.begin()), value});
             }
         }
         return c;
@@ -381,17 +386,20 @@ private:
         if (j.contains("overrides")) {
             if (!o.instanceOf) Fail(f, Join(place, "overrides"), "only an instance of another template has overrides");
             const Json& list = Array(j, "overrides", place, f);
+            o.overrides.reserve(list.size());
             for (size_t i = 0; i < list.size(); ++i)
                 o.overrides.push_back(ParseOverride(list[i], Join(place, "overrides[" + std::to_string(i) + "]"), f));
         }
         if (j.contains("components")) {
             const Json& list = Array(j, "components", place, f);
+            o.components.reserve(list.size());
             for (size_t i = 0; i < list.size(); ++i)
                 o.components.push_back(
                     ParseComponent(list[i], Join(place, "components[" + std::to_string(i) + "]"), f));
         }
         if (j.contains("children")) {
             const Json& list = Array(j, "children", place, f);
+            o.children.reserve(list.size());
             for (size_t i = 0; i < list.size(); ++i)
                 o.children.push_back(ParseObject(list[i], Join(place, "children[" + std::to_string(i) + "]"), f));
         }
