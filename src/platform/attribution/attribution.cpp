@@ -1,6 +1,6 @@
 #include "platform/attribution/attribution.h"
 
-#include <fstream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -10,10 +10,18 @@ namespace attribution {
 
 LocalService::LocalService(std::string file) : file_(std::move(file)) {}
 
+LocalService::~LocalService() {
+    if (out_) std::fclose(out_);
+}
+
 void LocalService::Record(const std::string& line) {
     if (file_.empty()) return;
-    std::ofstream out(file_, std::ios::app);
-    if (out) out << line << '\n';
+    // Opened on the first call and kept open; a file that cannot be opened is tried again next time.
+    if (!out_) out_ = std::fopen(file_.c_str(), "a");
+    if (!out_) return;
+    // Each line is handed to the system at once, as the analytics events are.
+    std::fputs((line + '\n').c_str(), out_);
+    std::fflush(out_);
 }
 
 void LocalService::SetPushToken(const std::string& token) {

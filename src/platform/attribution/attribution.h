@@ -3,6 +3,7 @@
 // one used here records each call as one JSON line in the event log (the
 // analytics events' file), the token shortened to its last four characters
 // so that the log never holds it whole; the run's calls stay in memory for tests.
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,9 @@ public:
 class LocalService : public Service {
 public:
     explicit LocalService(std::string file = {});
+    ~LocalService() override;
+    LocalService(const LocalService&) = delete;
+    LocalService& operator=(const LocalService&) = delete;
     void SetPushToken(const std::string& token) override;
     void TrackEvent(const std::string& eventToken) override;
 
@@ -30,6 +34,7 @@ public:
 private:
     void Record(const std::string& line);
     std::string file_;
+    std::FILE* out_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<std::string> tokens_, events_;
 };

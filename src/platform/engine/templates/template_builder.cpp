@@ -9,6 +9,7 @@
 // A refusal at any step destroys the unfinished tree, which has run nothing.
 #include <algorithm>
 #include <deque>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/engine/core/engine.h"
@@ -164,8 +165,15 @@ private:
         bool required = std::any_of(fields.begin(), fields.end(), [](const FieldSpec& f) { return f.required; });
         Built& b = built_.emplace_back(
             Built{c, decl.type, &scope, &decl, std::vector<bool>(required ? fields.size() : 0)});
-        builtOf_[c] = &b;
         jobs_.push_back({&scope, &b, &decl});
+    }
+
+    // An override reaches into the instance built just before it: its
+    // components are among the last built.
+    Built& BuiltOf(const Component& c) {
+        for (auto it = built_.rbegin(); it != built_.rend(); ++it)
+            if (it->component == &c) return *it;
+        throw std::logic_error("a component the template did not build");
     }
 
     void ApplyOverride(GameObject* instance, const TemplateOverride& o, const TemplateAsset& nested, Scope& scope) {
@@ -191,7 +199,7 @@ private:
                           (o.path.empty() ? "the instance's root" : "\"" + o.path + "\"") + " has no " +
                           decl.type->name + " component"};
         if (decl.enabled) found->SetEnabled(*decl.enabled);
-        jobs_.push_back({&scope, builtOf_.at(found), &decl});
+        jobs_.push_back({&scope, &BuiltOf(*found), &decl});
     }
 
     void SetFields() {
@@ -223,7 +231,6 @@ private:
     bool rootActive_ = true;
     std::deque<Scope> scopes_;
     std::deque<Built> built_;
-    std::unordered_map<const Component*, Built*> builtOf_;
     std::vector<FieldJob> jobs_;
     Scope* current_ = nullptr;
 };
