@@ -168,3 +168,33 @@ TEST(MessagingTasks, ATokenThatCannotBeKeptIsHandedOutAndReportedWhenFirstNeeded
     EXPECT_NE(second, first);
     EXPECT_EQ(log.At(engine::log::Level::Warning).size(), 1u);
 }
+
+// The topics file is written on the service's thread: a subscription is kept
+// for the next start even when the service goes at once, and a file that
+// cannot be written fails the subscription.
+TEST(MessagingTasks, SubscribedTopicsAreKeptOrTheSubscriptionFails) {
+    testing_support::TempDir dir;
+    {
+        messaging::LocalPushService push(dir.path().string(), 0.05);
+        push.SubscribeAsync("news", {});
+    }
+    EXPECT_EQ(messaging::LocalPushService(dir.path().string(), 0.05).topics(), std::set<std::string>{"news"});
+
+    fs::remove(dir.path() / "topics.json");
+    fs::create_directories(dir.path() / "topics.json" / "in the way");
+    messaging::LocalPushService push(dir.path().string(), 0.05);
+    std::atomic<bool> done{false};
+    messaging::Task result;
+    std::mutex m;
+    push.SubscribeAsync("news", [&](messaging::Task t) {
+        std::lock_guard lock(m);
+        result = t;
+        done = true;
+    });
+    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(done);
+    std::lock_guard lock(m);
+    EXPECT_EQ(result.status, messaging::TaskStatus::Faulted);
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].text, "cannot keep the topics in " + dir.path().string());
+}

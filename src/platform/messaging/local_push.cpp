@@ -101,6 +101,8 @@ LocalPushService::~LocalPushService() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    // A subscription whose turn did not come is still kept for the next run.
+    KeepTopics();
 }
 
 std::string LocalPushService::inboxFolder() const { return (fs::path(folder_) / "inbox").string(); }
@@ -198,29 +200,47 @@ std::string LocalPushService::TokenLocked() {
 
 void LocalPushService::SubscribeAsync(const std::string& topic, std::function<void(Task)> done) {
     Task task;
+    bool keep = false;
     if (!IsValidTopic(topic)) {
         task.status = TaskStatus::Faulted;
         task.failures.push_back({true, ErrorCode::InvalidTopicName, "Invalid topic name \"" + topic + "\"", {}});
     } else {
         std::lock_guard lock(mutex_);
         topics_.insert(topic);
-        nlohmann::json list = nlohmann::json::array();
-        for (auto& t : topics_) list.push_back(t);
-        if (!WriteFileAtomically(fs::path(folder_) / "topics.json", list.dump())) {
-            task.status = TaskStatus::Faulted;
-            task.failures.push_back({true, ErrorCode::Unknown, "cannot keep the topics in " + folder_, {}});
-        }
+        topicsChanged_ = keep = true;
         tokenWanted_ = true;
         EnsureThread();
         wake_.notify_all();
     }
-    // The subscription is done on the service's thread, like every call-back.
+    // The subscription is done on the service's thread, like every call-back,
+    // and the topics file is written there too.
     std::lock_guard lock(mutex_);
     EnsureThread();
-    pendingTasks_.push_back([done = std::move(done), task] {
+    pendingTasks_.push_back([this, done = std::move(done), task, keep]() mutable {
+        if (keep && !KeepTopics()) {
+            task.status = TaskStatus::Faulted;
+            task.failures.push_back({true, ErrorCode::Unknown, "cannot keep the topics in " + folder_, {}});
+        }
         if (done) done(task);
     });
     wake_.notify_all();
+}
+
+bool LocalPushService::KeepTopics() {
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        // Written already with every topic so far (an earlier subscription's turn).
+        if (!topicsChanged_) return topicsKept_;
+        topicsChanged_ = false;
+        nlohmann::json list = nlohmann::json::array();
+        for (auto& t : topics_) list.push_back(t);
+        text = list.dump();
+    }
+    bool kept = WriteFileAtomically(fs::path(folder_) / "topics.json", text);
+    std::lock_guard lock(mutex_);
+    topicsKept_ = kept;
+    return kept;
 }
 
 void LocalPushService::RequestPermissionAsync(std::function<void(Task)> done) {

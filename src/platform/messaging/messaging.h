@@ -117,6 +117,8 @@ private:
     static KeptToken ReadOrMakeToken(const std::filesystem::path& file);
     void DeliverToken();
     void ScanInbox();
+    // Writes the topics when they changed since the last write; whether the last write held.
+    bool KeepTopics();
     void Deliver(const Message& m);
 
     std::string folder_;
@@ -130,6 +132,7 @@ private:
     std::string token_;
     std::future<KeptToken> tokenAhead_;  // taken by the first TokenLocked
     std::set<std::string> topics_;
+    bool topicsChanged_ = false, topicsKept_ = true;
     int nextId_ = 1;
     std::map<int, MessageHandler> messageHandlers_;
     std::map<int, TokenHandler> tokenHandlers_;
