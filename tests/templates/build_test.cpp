@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/engine/resources.h"
 #include "shell/core/resources_cache.h"
@@ -331,6 +332,28 @@ TEST_F(TemplatesTest, APlacedTemplateIsSharedUntilOneOfItsFilesChanges) {
     EXPECT_EQ(errors()[0],
               "Levels/one.json: children[0]: Prefabs/Outer.json: children[0].template: no template \"Prefabs/Inner\" "
               "under the asset folders");
+}
+
+// Levels are read ahead on worker threads while others parse on the main
+// thread: the shared placed templates stay whole.
+TEST_F(TemplatesTest, TemplatesSharingAPlacedOneParseSideBySide) {
+    Write("Prefabs/Node.json", kNodePrefab);
+    Write("Levels/left.json", R"({"children": [{"template": "Prefabs/Node", "name": "A"}]})");
+    Write("Levels/right.json", R"({"children": [{"template": "Prefabs/Node", "name": "B"}]})");
+    std::vector<std::shared_ptr<engine::TemplateAsset>> left, right;
+    std::thread other([&] {
+        for (int i = 0; i < 20; ++i) left.push_back(engine::templates::Parse("Levels/left"));
+    });
+    for (int i = 0; i < 20; ++i) right.push_back(engine::templates::Parse("Levels/right"));
+    other.join();
+    for (const auto& asset : left) ASSERT_NE(asset, nullptr);
+    for (const auto& asset : right) ASSERT_NE(asset, nullptr);
+    GameObject* a = Instantiate(*left.back());
+    GameObject* b = Instantiate(*right.front());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(Child(a, "A")->GetComponent<Node>()->highlight.get(), Child(a, "A/Highlight"));
+    EXPECT_EQ(Child(b, "B")->GetComponent<Node>()->highlight.get(), Child(b, "B/Highlight"));
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(TemplatesTest, TheResourceCacheKeepsParsedTemplates) {
