@@ -1,5 +1,7 @@
 #include "platform/engine/json_text.h"
 
+#include <array>
+
 namespace engine::json {
 
 namespace {
@@ -10,40 +12,64 @@ std::string Plain(const std::string& what) {
 }
 }  // namespace
 
+namespace {
+// What the depth count looks at; everything else is passed over in a tight loop.
+enum Kind : unsigned char { kOther, kQuote, kOpen, kClose, kSlash, kBackslash };
+constexpr auto kKinds = [] {
+    std::array<unsigned char, 256> k{};
+    k['"'] = kQuote;
+    k['['] = k['{'] = kOpen;
+    k[']'] = k['}'] = kClose;
+    k['/'] = kSlash;
+    k['\\'] = kBackslash;
+    return k;
+}();
+}  // namespace
+
 int NestingDepth(std::string_view text, bool ignoreComments, int limit, size_t* overAt) {
     int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
+    const size_t n = text.size();
+    auto kind = [&](size_t i) { return kKinds[static_cast<unsigned char>(text[i])]; };
+    size_t i = 0;
+    while (i < n) {
+        switch (kind(i)) {
+            case kQuote:
+                // To the closing quote, stepping over escaped characters.
+                for (++i; i < n; ++i) {
+                    if (text[i] == '\\')
+                        ++i;
+                    else if (text[i] == '"')
+                        break;
+                }
                 ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (ignoreComments && c == '/' && i + 1 < text.size()) {
-            if (text[i + 1] == '/') {
-                size_t end = text.find('\n', i + 2);
-                i = end == std::string_view::npos ? text.size() : end;
-                continue;
-            }
-            if (text[i + 1] == '*') {
-                size_t end = text.find("*/", i + 2);
-                i = end == std::string_view::npos ? text.size() : end + 1;
-                continue;
-            }
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (depth > limit) {
-                if (overAt) *overAt = i;
-                return depth;
-            }
-        } else if (c == ']' || c == '}') {
-            if (depth > 0) --depth;
+                break;
+            case kOpen:
+                if (++depth > deepest) deepest = depth;
+                if (depth > limit) {
+                    if (overAt) *overAt = i;
+                    return depth;
+                }
+                ++i;
+                break;
+            case kClose:
+                if (depth > 0) --depth;
+                ++i;
+                break;
+            case kSlash:
+                if (ignoreComments && i + 1 < n && text[i + 1] == '/') {
+                    size_t end = text.find('\n', i + 2);
+                    i = end == std::string_view::npos ? n : end + 1;
+                } else if (ignoreComments && i + 1 < n && text[i + 1] == '*') {
+                    size_t end = text.find("*/", i + 2);
+                    i = end == std::string_view::npos ? n : end + 2;
+                } else {
+                    ++i;
+                }
+                break;
+            default:
+                ++i;
+                while (i < n && kind(i) == kOther) ++i;
+                break;
         }
     }
     return deepest;
