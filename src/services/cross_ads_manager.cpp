@@ -40,9 +40,9 @@ engine::GameObject* Place(const std::string& path, engine::GameObject* parent) {
 }
 
 // Downloads that a crash or a kill cut short leave "cacheN.mp4.part-K" behind.
-void RemoveUnfinishedDownloads() {
+void RemoveUnfinishedDownloads(const std::string& dir) {
     std::error_code ec;
-    for (fs::directory_iterator it(engine::device::DataDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (name.rfind("cache", 0) == 0 && name.find(".mp4.part") != std::string::npos) {
             std::error_code rm;
@@ -88,7 +88,12 @@ void CrossAdsManager::Start() {
     player->audioOutputMode = video::AudioOutputMode::AudioSource;
     player->targetTexture = kViewTexture;
     videoPlayer = player;
-    RemoveUnfinishedDownloads();
+    auto tidied = std::make_shared<std::promise<void>>();
+    tidied_ = tidied->get_future().share();
+    downloads_.Start([dir = engine::device::DataDir(), tidied](const std::atomic<bool>&) {
+        RemoveUnfinishedDownloads(dir);
+        tidied->set_value();
+    });
 
     // 2-3. The canvas, and the panel on it.
     engine::GameObject* canvas = Place(kCanvasTemplate, gameObject());
@@ -168,7 +173,9 @@ void CrossAdsManager::DownloadVideo(std::shared_ptr<CrossAdsInfo> crossAdsInfo, 
     std::string url = crossAdsInfo->videoUrl;
     std::string path = GetCachePath(*crossAdsInfo);
     net::Limits limits = DownloadLimits();
+    std::shared_future<void> tidied = tidied_;
     downloads_.Start([=](const std::atomic<bool>& stop) {
+        if (tidied.valid()) tidied.wait();
         // The file appears under its cache name only once it is whole.
         net::Response r = net::Download(url, path, limits, &stop);
         std::string error = r.error;

@@ -4,6 +4,7 @@
 // shows a random cached promo, with its video looping, in whichever screen
 // asked for it last.
 #include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,5 +72,8 @@ private:
     void Reveal();
 
     BackgroundJobs downloads_;
+    // Done once the leftovers of cut-off downloads are removed (a job of its
+    // own at start); every download waits for it.
+    std::shared_future<void> tidied_;
     int downloadsRunning_ = 0;
 };

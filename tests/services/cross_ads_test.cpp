@@ -166,6 +166,18 @@ TEST_F(CrossAdsDownloadTest, EveryEntryIsDownloadedSideBySideStoredAndCached) {
     EXPECT_TRUE(PartFiles().empty());
 }
 
+// A kill mid-download leaves "cacheN.mp4.part-K" behind: the next start
+// removes every such file (on a worker) before it downloads anything.
+TEST_F(CrossAdsDownloadTest, LeftoversOfCutOffDownloadsGoBeforeTheNextDownload) {
+    for (const char* name : {"cache1.mp4.part-7", "cache9.mp4.part-2", "video.mp4.part-1"})
+        std::ofstream(dir / name) << "half a video";
+    ServeList("1-@/one.mp4-https://example.com/one-Game One");
+    StartGame(server.Url("/config"));
+    ASSERT_TRUE(WaitForLine("Completed Download!"));
+    EXPECT_EQ(PartFiles(), std::vector<std::string>{dir / "video.mp4.part-1"});
+    EXPECT_EQ(fs::file_size(Cache(1)), promo.size());
+}
+
 TEST_F(CrossAdsDownloadTest, SecondRunWithTheSameListDownloadsNothing) {
     ServeList("1-@/one.mp4-https://example.com/one-Game One");
     StartGame(server.Url("/config"));
