@@ -310,6 +310,24 @@ TEST_F(TrapKinds, LaserFollowsItsEmitterAndDrawsWhereItShoots) {
     expectDrawn("carried, drawn in its own space");
 }
 
+// A belt moved while its bombs ride carries them along, and they go on to
+// its drop point where it is now.
+TEST_F(TrapKinds, BombsHeadForTheDropPointOfAMovedBelt) {
+    Boot(1);
+    engine::GameObject* belt = engine::templates::Instantiate("Prefabs/Traps/BombConveyor", level()->gameObject());
+    belt->transform().SetPosition({0, -7, 0});
+    auto* conveyor = belt->GetComponent<MoveBoom>();
+    RunSeconds(0.5f);
+    engine::Handle<TrapBoom> front = conveyor->boom2;
+    ASSERT_TRUE(front);
+    belt->transform().SetPosition({0, -6, 0});
+    RunSeconds(1);
+    EXPECT_NEAR(Pos(front.get()).y, -6, 1e-3) << "along the belt, not down to where its end was";
+    float x = Pos(front.get()).x;
+    RunSeconds(0.5f);
+    EXPECT_NEAR(Pos(front.get()).x - x, 0.15f, 0.02f);
+}
+
 TEST_F(TrapKinds, BombsRideDropExplodeAndGo) {
     Boot(1);
     engine::GameObject* belt = engine::templates::Instantiate("Prefabs/Traps/BombConveyor", level()->gameObject());
