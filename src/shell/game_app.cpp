@@ -171,28 +171,30 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
 }
 
 void ReadAheadForPlay(const GameSetup& setup) {
-    if (setup.level && GameController::levelFile) {
+    // The largest skeleton (some hundred kilobytes), which the character
+    // (Prefabs/Character) wears in every level, starts at once, before the
+    // level's template is read; the other skeleton worker takes the rest.
+    skeleton::PreloadSkeletonData("Skeletons/pose");
+    if (!setup.level) return;
+    if (GameController::levelFile) {
         // A level given as a file is read already: only its skeletons are left.
         skeleton::PreloadSkeletonsOf(*GameController::levelFile);
-    } else if (setup.level) {
-        // The level's template, then on the same worker the skeletons its
-        // objects show (the character's included), so that opening the level
-        // and playing it read no skeleton file on the main thread.
-        const std::string path = GameController::LevelPath(*setup.level);
-        if (ResourcesCache::Holds(path)) {
-            // Read in an earlier run of this process (tests run several).
-            if (auto asset = ResourcesCache::Load<engine::TemplateAsset>(path)) skeleton::PreloadSkeletonsOf(*asset);
-            return;
-        }
-        ResourcesCache::ReadAhead<engine::TemplateAsset>(path, [path](std::string* error) {
-            auto asset = engine::templates::Parse(path, error);
-            if (asset) skeleton::PreloadSkeletonsOf(*asset);
-            return asset;
-        });
-    } else {
-        // The character (Prefabs/Character) wears it in every level.
-        skeleton::PreloadSkeletonData("Skeletons/pose");
+        return;
     }
+    // The level's template, then on the same worker the skeletons its objects
+    // show, so that opening the level and playing it read no skeleton file on
+    // the main thread.
+    const std::string path = GameController::LevelPath(*setup.level);
+    if (ResourcesCache::Holds(path)) {
+        // Read in an earlier run of this process (tests run several).
+        if (auto asset = ResourcesCache::Load<engine::TemplateAsset>(path)) skeleton::PreloadSkeletonsOf(*asset);
+        return;
+    }
+    ResourcesCache::ReadAhead<engine::TemplateAsset>(path, [path](std::string* error) {
+        auto asset = engine::templates::Parse(path, error);
+        if (asset) skeleton::PreloadSkeletonsOf(*asset);
+        return asset;
+    });
 }
 
 engine::GameObject* LoadMainScene(const GameSetup& setup) {
@@ -204,7 +206,7 @@ engine::GameObject* LoadMainScene(const GameSetup& setup) {
     CrossAdsManager::ResetForNewRun();
     MaxSettings::Forget();
     // The scene's skeletons (the impact's, the popups') go to the skeleton
-    // worker before it is made: the hidden ones are ready when first shown.
+    // workers before it is made: the hidden ones are ready when first shown.
     auto scene = engine::templates::Load(kMainScene);
     if (scene) skeleton::PreloadSkeletonsOf(*scene);
     engine::GameObject* root = scene ? engine::templates::Instantiate(*scene) : nullptr;

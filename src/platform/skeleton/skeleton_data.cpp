@@ -562,7 +562,7 @@ FileRead ReadSkeletonFile(const std::string& key) {
     return r;
 }
 
-// Skeleton files read once per run, ahead on one worker thread. The worker
+// Skeleton files read once per run, ahead on two worker threads. A worker
 // builds each file's data and hands it over finished: from then on nobody
 // changes it, and every skeleton made from the file shares it. The main
 // thread takes a file on its first load (waiting for it if need be) and only
@@ -581,7 +581,8 @@ public:
             queue_.clear();
         }
         wake_.notify_all();
-        if (worker_.joinable()) worker_.join();
+        for (std::thread& worker : workers_)
+            if (worker.joinable()) worker.join();
     }
 
     void Start(const std::string& key, bool soon) {
@@ -591,11 +592,14 @@ public:
 #else
         std::lock_guard lock(mutex_);
         if (key.empty() || stopping_ || taken_.count(key) || ahead_.count(key)) return;
-        if (!worker_.joinable()) {
+        for (std::thread& worker : workers_) {
+            if (worker.joinable()) continue;
             try {
-                worker_ = std::thread([this] { Work(); });
+                worker = std::thread([this] { Work(); });
             } catch (const std::system_error&) {
-                return;  // no thread to be had: read when asked for
+                // No thread to be had: with none at all, read when asked for.
+                if (&worker == &workers_[0]) return;
+                break;
             }
         }
         ahead_.emplace(key, Ahead{});
@@ -686,7 +690,7 @@ private:
 
     SkeletonFiles() {
         // The resource folders' lists are made before this, so that they
-        // outlive the worker, which reads through them until joined.
+        // outlive the workers, which read through them until joined.
         (void)engine::resources::Roots();
     }
 
@@ -714,7 +718,7 @@ private:
                 fault = std::current_exception();
             }
             lock.lock();
-            // Still there: Clear waits for a file under way, and only the main thread erases.
+            // Still there: Clear waits for the files under way, and only the main thread erases.
             it->second.read = std::move(r);
             it->second.fault = fault;
             it->second.state = State::Read;
@@ -723,12 +727,14 @@ private:
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_;  // the worker: a file queued, or the end
+    std::condition_variable wake_;  // the workers: a file queued, or the end
     std::condition_variable read_;  // the main thread: a file read
     std::map<std::string, Ahead> ahead_;
     std::deque<Queued> queue_;  // not begun yet, the first one next
     std::unordered_map<std::string, DataPtr> taken_;
-    std::thread worker_;
+    // Two, so that while one reads a large file (the pose, some hundred
+    // kilobytes) the small ones behind it are not held back.
+    std::thread workers_[2];
     bool stopping_ = false;
     int readOnLoad_ = 0;
 };

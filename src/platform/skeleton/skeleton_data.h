@@ -65,13 +65,13 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std
 // The skeleton at a resource path, read once and shared afterwards. A missing
 // or broken file is reported once and gives nothing (also on later calls).
 // A file read ahead is taken here, waiting for it if need be; its warnings
-// and its refusal are logged here too, never by the worker.
+// and its refusal are logged here too, never by a worker.
 std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePath);
 
 // Files wanted soon (shown as soon as they are made) are read before those
 // wanted later (hidden until some moment of play).
 enum class ReadAheadPriority { Soon, Later };
-// Queues the skeleton at a resource path for reading on the skeleton worker
+// Queues the skeleton at a resource path for reading on a skeleton worker
 // thread, so that it is ready by the time it is shown: LoadSkeletonData
 // takes the result. Nothing happens for one read or queued already. Safe to
 // call from any thread.
