@@ -5,9 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/render/screen.h"
 #include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/ui/node_parts.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -249,6 +252,42 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true},
         GroupChange{"another_group_changed", [](GroupedButton& fx) { fx.otherGroup->interactable = true; }, true}));
+
+// Many kinds of component, some drawn, some taking presses: more than the
+// casts remember, so the kinds met earlier are forgotten and found again.
+template <int N>
+class Plain : public Component {};
+template <int N>
+class Drawn : public Graphic {
+public:
+    void DrawGraphic(RenderContext&, const GraphicDraw&) override {}
+};
+template <int N>
+class Pressable : public Component, public IPointerDownHandler {
+public:
+    void OnPointerDown(const PointerEventData&) override {}
+};
+
+template <int... N>
+std::vector<Component*> MakeKinds(GameObject& obj, std::integer_sequence<int, N...>) {
+    std::vector<Component*> out;
+    ((out.push_back(obj.AddComponent<Plain<N>>()), out.push_back(obj.AddComponent<Drawn<N>>()),
+      out.push_back(obj.AddComponent<Pressable<N>>())),
+     ...);
+    return out;
+}
+
+TEST_F(UiFixture, RememberedCastsAgreeWithTheCast) {
+    GameObject* obj = engine.scene().CreateObject("Kinds");
+    std::vector<Component*> kinds = MakeKinds(*obj, std::make_integer_sequence<int, 12>{});
+    for (int round = 0; round < 3; ++round) {
+        for (Component* c : kinds) {
+            EXPECT_EQ(ComponentAs<Graphic>(c), dynamic_cast<Graphic*>(c));
+            EXPECT_EQ(ComponentAs<IPointerDownHandler>(c), dynamic_cast<IPointerDownHandler*>(c));
+        }
+    }
+    EXPECT_EQ(ComponentAs<Graphic>(nullptr), nullptr);
+}
 
 }  // namespace
 }  // namespace ui_test
