@@ -102,8 +102,6 @@ Node* System::Root(Node* n) const {
     return n;
 }
 
-bool System::TargetGone(const Node* n) const { return n->guarded && !n->guard.get(); }
-
 // ---- the frame ------------------------------------------------------------------
 
 void System::AfterUpdate(float dt, float unscaledDt) {

@@ -137,7 +137,8 @@ private:
     void Write(detail::Node* n, const float* v);
     bool DriveChildren(detail::Node* seq, double local, bool forward, bool callbacks);
     void RewindChildren(detail::Node* seq);
-    bool TargetGone(const detail::Node* n) const;
+    // Asked of every top-level node every frame: kept inline.
+    bool TargetGone(const detail::Node* n) const { return n->guarded && !n->guard.get(); }
     bool Fire(detail::Node* owner, std::function<void()>& slot);
     void KillQuietly(detail::Node* n);
     void Release(detail::Node* n);

@@ -7,6 +7,14 @@
 namespace engine {
 
 ScreenGeometry ScreenGeometry::Fit(int width, int height) {
+    // The UI asks several times a frame for the same screen: the last answer
+    // is kept (one per thread, the function being pure).
+    thread_local struct {
+        bool valid = false;
+        int width = 0, height = 0;
+        ScreenGeometry geometry;
+    } last;
+    if (last.valid && last.width == width && last.height == height) return last.geometry;
     ScreenGeometry g;
     g.width = width > 0 ? width : 1;
     g.height = height > 0 ? height : 1;
@@ -22,6 +30,10 @@ ScreenGeometry ScreenGeometry::Fit(int width, int height) {
     h = std::min(h, g.height);
     g.viewport = {static_cast<float>((g.width - w) / 2), static_cast<float>((g.height - h) / 2), static_cast<float>(w),
                   static_cast<float>(h)};
+    last.valid = true;
+    last.width = width;
+    last.height = height;
+    last.geometry = g;
     return g;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/engine/ui/button.h"
 
 #include "platform/engine/core/type_registry.h"
-#include "platform/engine/ui/canvas_group.h"
 
 namespace engine::ui {
 
@@ -21,9 +20,7 @@ void Button::Awake() {
     ApplyLook();
 }
 
-bool Button::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::InteractableAt(*gameObject());
-}
+bool Button::IsInteractable() const { return interactable && isActiveAndEnabled() && groups_.Get(*gameObject()); }
 
 void Button::SetInteractable(bool value) {
     interactable = value;

@@ -4,6 +4,7 @@
 // graphic or by scaling itself; subclasses may replace the click handling
 // (a press animation first) and call Press() when the action should run.
 #include "platform/engine/core/object.h"
+#include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/pointer_events.h"
 #include "platform/engine/ui/ui_event.h"
@@ -48,6 +49,8 @@ private:
     void ApplyLook();
     bool pressed_ = false;
     bool scaled_ = false;
+    // The look is applied every frame: the groups above are not walked each time.
+    mutable InteractableCache groups_;
     Vec3 restingScale_{1, 1, 1};
 };
 

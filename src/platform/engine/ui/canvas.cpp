@@ -1,7 +1,9 @@
 #include "platform/engine/ui/canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/engine/core/engine.h"
@@ -24,7 +26,14 @@ std::vector<Canvas*>& enabledCanvases() {
     static std::vector<Canvas*> list;
     return list;
 }
+// Starts at 1 so that a canvas's 0 means "not looked up yet". Atomic only
+// so that a scaler made off the main thread cannot tear it.
+std::atomic<uint64_t> g_scalerEpoch{1};
 }  // namespace
+
+CanvasScaler::CanvasScaler() { g_scalerEpoch.fetch_add(1, std::memory_order_relaxed); }
+CanvasScaler::~CanvasScaler() { g_scalerEpoch.fetch_add(1, std::memory_order_relaxed); }
+uint64_t CanvasScaler::epoch() { return g_scalerEpoch.load(std::memory_order_relaxed); }
 
 void Canvas::Awake() {
     RectOf(*gameObject());
@@ -66,10 +75,33 @@ void Canvas::SetScreenSize(Vec2 pixels) {
     UpdateLayout();
 }
 
-float Canvas::scaleFactor() const {
-    auto* scaler = GetComponent<CanvasScaler>();
-    float f = scaler && scaler->enabled() ? scaler->ScaleFactorFor(screenSize()) : 1.0f;
+CanvasScaler* Canvas::scaler() const {
+    // The kept scaler is still the first one on the object unless one was
+    // made or freed since (a destroyed one is freed at the end of its frame,
+    // and reads as gone before that).
+    uint64_t epoch = CanvasScaler::epoch();
+    if (scalerEpoch_ == epoch) {
+        if (!hadScaler_) return nullptr;
+        if (CanvasScaler* kept = scaler_.get()) return kept;
+    }
+    CanvasScaler* found = GetComponent<CanvasScaler>();
+    scaler_ = found;
+    hadScaler_ = found != nullptr;
+    scalerEpoch_ = epoch;
+    return found;
+}
+
+float Canvas::ScaleFactorFor(Vec2 screen) const {
+    CanvasScaler* s = scaler();
+    float f = s && s->enabled() ? s->ScaleFactorFor(screen) : 1.0f;
     return f > 1e-6f ? f : 1.0f;
+}
+
+float Canvas::scaleFactor() const { return ScaleFactorFor(screenSize()); }
+
+Vec2 Canvas::size() const {
+    Vec2 screen = screenSize();
+    return screen / ScaleFactorFor(screen);
 }
 
 Vec2 Canvas::screenOrigin() const { return screenOverride_ ? Vec2{} : RectMin(CurrentScreen().viewport); }
@@ -86,14 +118,16 @@ Affine2 Canvas::CanvasToScreenMatrix() const {
 
 void Canvas::UpdateLayout() {
     if (!gameObject()) return;
-    RectTransform& rt = RectOf(*gameObject());
-    rt.isCanvasRoot_ = true;
+    RectTransform* kept = rect_.get();
+    if (!kept) rect_ = kept = &RectOf(*gameObject());
+    RectTransform& rt = *kept;
+    rt.BecomeCanvasRoot();
     // The canvas's rectangle covers the screen with its origin at the lower left corner.
     rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
     rt.pivot = {0, 0};
     rt.anchoredPosition = {};
     rt.sizeDelta = size();
-    rt.Refresh();
+    layout_.Refresh(rt);
 }
 
 Affine2 Canvas::CanvasToPassMatrix() const {
@@ -126,7 +160,7 @@ void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext
         float own = std::sqrt(std::fabs(m.Determinant())) * ctx.pixelsPerUnit();
         // By index: a graphic that adds a component while drawing must not upset the walk.
         for (size_t i = 0; i < obj.components().size(); ++i)
-            if (auto* g = dynamic_cast<Graphic*>(obj.components()[i].get()); g && g->enabled())
+            if (auto* g = ComponentAs<Graphic>(obj.components()[i].get()); g && g->enabled())
                 g->DrawGraphic(ctx, {m, alpha, canvasPixelsPerUnit, own});
     }
     for (auto& child : obj.children()) DrawTree(*child, m, alpha, ctx, canvasPixelsPerUnit, false);
@@ -140,6 +174,15 @@ void Canvas::Draw(RenderContext& ctx) {
     Affine2 toPass = CanvasToPassMatrix();
     float canvasPixelsPerUnit = ctx.pixelsPerUnit() * toPass.a;
     DrawTree(*gameObject(), toPass, 1.0f, ctx, canvasPixelsPerUnit, true);
+}
+
+float CanvasScaler::ScaleFactorFor(Vec2 screen) const {
+    const float inputs[5] = {screen.x, screen.y, referenceResolution.x, referenceResolution.y, matchWidthOrHeight};
+    if (hasLast_ && std::memcmp(inputs, lastInputs_, sizeof inputs) == 0) return lastFactor_;
+    lastFactor_ = ScaleFactorFor(screen, referenceResolution, matchWidthOrHeight);
+    std::memcpy(lastInputs_, inputs, sizeof inputs);
+    hasLast_ = true;
+    return lastFactor_;
 }
 
 float CanvasScaler::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {

@@ -5,14 +5,19 @@
 // y up, in canvas units; a CanvasScaler on the same object decides how many
 // screen pixels one canvas unit covers. Screen positions, as the input
 // reports them, are pixels from the screen's lower left corner, y up.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "platform/engine/core/handle.h"
 #include "platform/engine/core/object.h"
 #include "platform/engine/render/drawable.h"
 #include "platform/engine/ui/rect.h"
+#include "platform/engine/ui/rect_transform.h"
 
 namespace engine::ui {
+
+class CanvasScaler;
 
 // The canvas is what the renderer draws, in the overlay pass: every active
 // element below it in hierarchy order (a parent before its children, earlier
@@ -44,7 +49,7 @@ public:
     // Screen pixels per canvas unit.
     float scaleFactor() const;
     // Canvas size in canvas units (the screen size over the scale factor).
-    Vec2 size() const { return screenSize() / scaleFactor(); }
+    Vec2 size() const;
 
     // Between screen positions and canvas space.
     Vec2 ScreenToCanvas(Vec2 screen) const;
@@ -62,19 +67,40 @@ public:
     Affine2 CanvasToPassMatrix() const;
 
 private:
+    float ScaleFactorFor(Vec2 screen) const;
+    CanvasScaler* scaler() const;
     std::optional<Vec2> screenOverride_;
+    // The layout asks for these every frame: kept, and looked up again once
+    // gone (the rectangle) or once any scaler was made or freed.
+    Handle<RectTransform> rect_;
+    mutable Handle<CanvasScaler> scaler_;
+    mutable bool hadScaler_ = false;
+    mutable uint64_t scalerEpoch_ = 0;  // 0: never looked up
+    LayoutList layout_;
 };
 
 // Fits a canvas to screens of any shape. The canvas's scale factor blends,
 // on a logarithmic scale, between fitting the reference width (match 0) and
 // fitting the reference height (match 1).
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
+    CanvasScaler();
+    ~CanvasScaler() override;
+    // Counts the scalers made and freed: a canvas looks its scaler up again when it changes.
+    static uint64_t epoch();
+
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;
 
     static float ScaleFactorFor(Vec2 screen, Vec2 reference, float match);
-    float ScaleFactorFor(Vec2 screen) const { return ScaleFactorFor(screen, referenceResolution, matchWidthOrHeight); }
+    float ScaleFactorFor(Vec2 screen) const;
+
+private:
+    // Every canvas asks every frame with the same screen: the last answer is
+    // kept with the inputs it came from, compared to the bit.
+    mutable float lastInputs_[5] = {};
+    mutable float lastFactor_ = 0;
+    mutable bool hasLast_ = false;
 };
 
 }  // namespace engine::ui

@@ -29,8 +29,7 @@ void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool bloc
         if (hasMask && rt && !rt->rect().Contains(local)) return;
         if (blocks && hasGraphic)
             for (auto& c : obj.components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get());
-                    g && g->enabled() && g->raycastTarget && g->HitTest(local))
+                if (auto* g = ComponentAs<Graphic>(c.get()); g && g->enabled() && g->raycastTarget && g->HitTest(local))
                     out.push_back({g, canvas});
     }
     for (auto& child : obj.children()) CollectHits(*child, m, point, blocks, canvas, false, out);
@@ -41,7 +40,7 @@ template <class H>
 GameObject* FindHandler(GameObject* from) {
     for (GameObject* o = from; o; o = o->parent())
         for (auto& c : o->components())
-            if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return o;
+            if (ComponentAs<H>(c.get()) && c->isActiveAndEnabled()) return o;
     return nullptr;
 }
 
@@ -57,7 +56,7 @@ void Execute(const Handle<GameObject>& target, F&& f) {
     auto comps = obj->components();
     for (auto& c : comps) {
         if (!target || !c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<H*>(c.get())) f(*h);
+        if (auto* h = ComponentAs<H>(c.get())) f(*h);
     }
 }
 

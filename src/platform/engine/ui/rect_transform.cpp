@@ -1,5 +1,8 @@
 #include "platform/engine/ui/rect_transform.h"
 
+#include <atomic>
+#include <bit>
+
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/type_registry.h"
 #include "platform/engine/ui/canvas.h"
@@ -15,7 +18,29 @@ HH_COMPONENT(RectTransform, "RectTransform",
 
 namespace {
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+// Counts the rectangles made, freed and taken over by a canvas: a layout
+// list made before is made again. Starts at 1 so that a list's 0 means "not
+// built". Atomic only so that a rectangle made off the main thread cannot tear it.
+std::atomic<uint64_t> g_rectEpoch{1};
+// Equal to the bit: the same inputs give the same results (0 and -0 differ).
+bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool SameBits(const Rect& a, const Rect& b) {
+    return SameBits(Vec2{a.x, a.y}, Vec2{b.x, b.y}) && SameBits(Vec2{a.width, a.height}, Vec2{b.width, b.height});
+}
+
+void BumpRectEpoch() { g_rectEpoch.fetch_add(1, std::memory_order_relaxed); }
+uint64_t RectEpoch() { return g_rectEpoch.load(std::memory_order_relaxed); }
 }  // namespace
+
+RectTransform::RectTransform() { BumpRectEpoch(); }
+RectTransform::~RectTransform() { BumpRectEpoch(); }
+
+void RectTransform::BecomeCanvasRoot() {
+    if (isCanvasRoot_) return;
+    isCanvasRoot_ = true;
+    BumpRectEpoch();
+}
 
 void RectTransform::SetAnchorMin(Vec2 v) {
     anchorMin = v;
@@ -66,22 +91,29 @@ Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParen
 
 void RectTransform::Apply(const RectTransform* parent) {
     Rect pr = parent ? parent->rect_ : Rect{};
+    Vec3 local = transform().localPosition();
+    // The same inputs to the bit, and a position that compares equal to
+    // itself (a NaN one is written again every pass): the last pass's results
+    // stand, and it wrote them already.
+    if (applied_ && SameBits(anchorMin, appliedInputs_.anchorMin) && SameBits(anchorMax, appliedInputs_.anchorMax) &&
+        SameBits(pivot, appliedInputs_.pivot) && SameBits(sizeDelta, appliedInputs_.sizeDelta) &&
+        SameBits(anchoredPosition, appliedInputs_.anchoredPosition) && SameBits(local.xy(), appliedInputs_.position) &&
+        SameBits(pr, appliedInputs_.parentRect) && local.x == local.x && local.y == local.y)
+        return;
     Vec2 aMin = RectMin(pr) + Mul(RectSize(pr), anchorMin);
     Vec2 aMax = RectMin(pr) + Mul(RectSize(pr), anchorMax);
     Vec2 span = aMax - aMin;
     Vec2 size = span + sizeDelta;
     Vec2 reference = aMin + Mul(span, pivot);
 
-    Vec3 local = transform().localPosition();
     // The Transform was moved by other code since the last pass: keep where it went.
-    if (applied_ && anchoredPosition == appliedAnchored_ && local.xy() != appliedPosition_)
+    if (applied_ && anchoredPosition == appliedInputs_.anchoredPosition && local.xy() != appliedInputs_.position)
         anchoredPosition = local.xy() - reference;
 
     rect_ = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     Vec2 position = reference + anchoredPosition;
     if (position != local.xy()) transform().SetLocalPosition({position, local.z});
-    appliedPosition_ = position;
-    appliedAnchored_ = anchoredPosition;
+    appliedInputs_ = {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, position, pr};
     applied_ = true;
 }
 
@@ -100,6 +132,59 @@ void RectTransform::RefreshBelow(GameObject& obj, RectTransform* hang) {
         if (rt) rt->Apply(rt->isCanvasRoot_ ? nullptr : hang);
         RefreshBelow(*child, rt);
     }
+}
+
+// ---- the flattened pass -------------------------------------------------------
+
+void LayoutList::Refresh(RectTransform& root) {
+    if (!root.gameObject()) return;
+    if (!StillHolds(root)) Build(root);
+    // In hierarchy order every rectangle is laid out after the one it hangs on.
+    root.Apply(root.hangsOn());
+    for (size_t i = 1; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.rect) e.rect->Apply(e.hang >= 0 ? entries_[e.hang].rect : nullptr);
+    }
+}
+
+bool LayoutList::StillHolds(const RectTransform& root) const {
+    // While the epoch stands no rectangle listed was freed, so reading one is safe.
+    if (epoch_ != RectEpoch() || entries_.empty() || entries_[0].rect != &root) return false;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        // Each object is still in its place among its parent's children (the
+        // parent, checked before it, holds it alive), keeps its number of
+        // children, so none came or went, and its number of components, so
+        // no rectangle either.
+        if (i > 0) {
+            const auto& siblings = entries_[e.parent].object->children();
+            if (e.index >= siblings.size() || siblings[e.index].get() != e.object) return false;
+        }
+        const GameObject& obj = *e.object;
+        if (obj.IsDestroyed() || obj.children().size() != e.children || obj.components().size() != e.components ||
+            (e.rect && e.rect->IsDestroyed()))
+            return false;
+    }
+    return true;
+}
+
+void LayoutList::Build(RectTransform& root) {
+    entries_.clear();
+    epoch_ = RectEpoch();
+    GameObject& obj = *root.gameObject();
+    entries_.push_back({&obj, &root, -1, -1, 0, obj.children().size(), obj.components().size()});
+    for (size_t i = 0; i < obj.children().size(); ++i) Add(*obj.children()[i], 0, i, 0);
+}
+
+// As RefreshBelow walks: destroyed objects and what lies below them are
+// left out, and an object without a rectangle gives its children none to hang on.
+void LayoutList::Add(GameObject& obj, int parentEntry, size_t index, int hang) {
+    if (obj.IsDestroyed()) return;
+    auto* rt = obj.GetComponent<RectTransform>();
+    int self = static_cast<int>(entries_.size());
+    entries_.push_back({&obj, rt, parentEntry, rt && !rt->isCanvasRoot_ ? hang : -1, index, obj.children().size(),
+                        obj.components().size()});
+    for (size_t i = 0; i < obj.children().size(); ++i) Add(*obj.children()[i], self, i, rt ? self : -1);
 }
 
 Affine2 RectTransform::LocalToCanvas() const {

@@ -10,6 +10,9 @@
 // transform chain, and scale and rotation stay free for tweens. Code that
 // moves the Transform directly moves the element: the next layout pass adopts
 // the new position into `anchoredPosition`.
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/core/object.h"
 #include "platform/engine/ui/rect.h"
 
@@ -19,6 +22,9 @@ class Canvas;
 
 class RectTransform final : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     // Template fields. Writing them directly takes effect at the next layout
     // pass of the canvas (every frame); the setters apply at once.
     Vec2 anchorMin{0.5f, 0.5f};
@@ -66,15 +72,53 @@ public:
 
 private:
     friend class Canvas;
+    friend class LayoutList;
     // `parent` is the rectangle this one hangs on (null: none).
     void Apply(const RectTransform* parent);
     static void RefreshBelow(GameObject& obj, RectTransform* hang);
     RectTransform* hangsOn() const { return isCanvasRoot_ ? nullptr : parentRect(); }
+    void BecomeCanvasRoot();
     bool isCanvasRoot_ = false;  // a canvas sizes this rectangle itself
     Rect rect_{-50, -50, 100, 100};
-    Vec2 appliedPosition_{};
-    Vec2 appliedAnchored_{};
     bool applied_ = false;
+    // What the last pass computed from and where it put the Transform: with
+    // all of it unchanged a pass would write the same values again, so it
+    // does nothing (every canvas lays out every frame, and most frames
+    // nothing moves).
+    struct Inputs {
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+        Vec2 anchoredPosition;  // after adopting a moved Transform
+        Vec2 position;          // the Transform's local position it set
+        Rect parentRect;
+    };
+    Inputs appliedInputs_{};
+};
+
+// The elements a canvas lays out every frame, flattened in hierarchy order
+// (a parent before its children), so that a frame in which nothing changed
+// costs a look at each element rather than a walk with a component search
+// per object. The list is made again when the hierarchy below the canvas
+// changed: an object added, moved, destroyed or given or robbed of a
+// component, or a rectangle made, freed or taken over by a canvas.
+class LayoutList {
+public:
+    // Lays out the rectangle `root` and everything below it, as Refresh does.
+    void Refresh(RectTransform& root);
+
+private:
+    struct Entry {
+        GameObject* object;
+        RectTransform* rect;  // null: the object has none
+        int parent;           // the entry of the object above (-1 for the root)
+        int hang;             // the entry whose rectangle it hangs on, -1: none
+        size_t index;         // its place among the parent's children
+        size_t children, components;
+    };
+    bool StillHolds(const RectTransform& root) const;
+    void Build(RectTransform& root);
+    void Add(GameObject& obj, int parentEntry, size_t index, int hang);
+    std::vector<Entry> entries_;
+    uint64_t epoch_ = 0;  // 0: not built
 };
 
 // The object's RectTransform, added when it has none.
