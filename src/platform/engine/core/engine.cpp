@@ -1,6 +1,7 @@
 #include "platform/engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
 
@@ -10,7 +11,10 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-}
+std::atomic<uint64_t> g_subsystemsStamps{0};
+}  // namespace
+
+uint64_t Engine::NewSubsystemsStamp() { return ++g_subsystemsStamps; }
 
 Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed) {
     previous_ = g_current;

@@ -13,44 +13,57 @@ Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_
 
 void Transform::Touch() {
     ++version_;
+    cached_ &= kLocalMatrixCached;
     for (auto& ch : owner_->children_) ch->transform_.Touch();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
+    // The matrix's translation is the position itself: no need to build it again.
+    localMatrix_.tx = p.x;
+    localMatrix_.ty = p.y;
     Touch();
 }
 void Transform::SetLocalEulerAngles(Vec3 e) {
     localEuler_ = e;
+    cached_ &= ~kLocalMatrixCached;
     Touch();
 }
 void Transform::SetLocalRotation(float degrees) {
     localEuler_.z = degrees;
+    cached_ &= ~kLocalMatrixCached;
     Touch();
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    cached_ &= ~kLocalMatrixCached;
     Touch();
 }
 
-Affine2 Transform::LocalMatrix() const {
-    return Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+Affine2 Transform::ComputeLocalMatrix() const {
+    localMatrix_ = Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+    cached_ |= kLocalMatrixCached;
+    return localMatrix_;
 }
 
-Affine2 Transform::LocalToWorld() const {
+Affine2 Transform::ComputeLocalToWorld() const {
     Affine2 m = LocalMatrix();
     for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
+    localToWorld_ = m;
+    cached_ |= kLocalToWorldCached;
     return m;
 }
 
-Vec3 Transform::position() const {
+Vec3 Transform::ComputePosition() const {
     Vec2 p = localPosition_.xy();
     float z = localPosition_.z;
     for (Transform* t = parent(); t; t = t->parent()) {
         p = t->LocalMatrix().Apply(p);
         z += t->localPosition_.z;
     }
-    return {p, z};
+    position_ = {p, z};
+    cached_ |= kPositionCached;
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -63,20 +76,16 @@ void Transform::SetPosition(Vec3 p) {
     SetLocalPosition({local, p.z - par->position().z});
 }
 
-float Transform::rotation() const {
-    float r = localEuler_.z;
-    for (Transform* t = parent(); t; t = t->parent()) r += t->localEuler_.z;
-    return r;
-}
-
 void Transform::SetRotation(float degrees) {
     Transform* par = parent();
     SetLocalRotation(par ? degrees - par->rotation() : degrees);
 }
 
-Vec3 Transform::eulerAngles() const {
+Vec3 Transform::ComputeEulerAngles() const {
     Vec3 e = localEuler_;
     for (Transform* t = parent(); t; t = t->parent()) e += t->localEuler_;
+    euler_ = e;
+    cached_ |= kEulerCached;
     return e;
 }
 
@@ -85,10 +94,12 @@ void Transform::SetEulerAngles(Vec3 e) {
     SetLocalEulerAngles(par ? e - par->eulerAngles() : e);
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::ComputeLossyScale() const {
     Vec3 s = localScale_;
     for (Transform* t = parent(); t; t = t->parent())
         s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+    lossyScale_ = s;
+    cached_ |= kScaleCached;
     return s;
 }
 
@@ -189,6 +200,7 @@ GameObject::~GameObject() = default;
 Component* GameObject::AttachComponent(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->type_ = &typeid(*raw);
     components_.push_back(std::move(c));
     scene_->Register(raw);
     if (activeInHierarchy_) {
@@ -291,6 +303,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     // The entry is listed while the body runs to its first wait (so that the
     // body can stop it), but the coroutine frame stays here until it suspends.
     routines_.push_back({id, Routine()});
+    if (!routineListed_ && registryIndex_ >= 0) gameObject_->scene_->ListRoutineOwner(this);
     routine.handle().resume();
     auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id.value == id.value; });
     if (it == routines_.end()) return {};

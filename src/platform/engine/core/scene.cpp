@@ -30,18 +30,45 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
+namespace {
+auto SlotAt(auto& list, uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order, [](const auto& s, uint64_t o) { return s.order < o; });
+}
+}  // namespace
+
 void Scene::Register(Component* c) {
     c->registryIndex_ = static_cast<int>(components_.size());
     components_.push_back(c);
+    c->order_ = nextOrder_++;
+    for (auto& list : called_) list.push_back({c->order_, c});
     ++liveCount_;
+}
+
+void Scene::Vacate(std::vector<Slot>& list, const Component* c) {
+    auto it = SlotAt(list, c->order_);
+    if (it != list.end() && it->component == c) it->component = nullptr;
 }
 
 void Scene::Unregister(Component* c) {
     if (c->registryIndex_ < 0) return;
     components_[c->registryIndex_] = nullptr;
     c->registryIndex_ = -1;
+    for (auto& list : called_) Vacate(list, c);
+    if (c->routineListed_) Vacate(routineOwners_, c);
+    c->routineListed_ = false;
     --liveCount_;
     needsCompact_ = true;
+}
+
+void Scene::ListRoutineOwner(Component* c) {
+    c->routineListed_ = true;
+    auto it = SlotAt(routineOwners_, c->order_);
+    if (it != routineOwners_.end() && it->order == c->order_) {
+        it->component = c;  // its slot is still there, vacated
+        return;
+    }
+    routineOwners_.insert(it, {c->order_, c});
+    ++routineOwnersInserted_;
 }
 
 void Scene::QueueStart(Component* c) {
@@ -178,32 +205,55 @@ void Scene::RunPendingStarts() {
 }
 
 template <class F>
-void Scene::ForEachCalled(F&& f) {
+void Scene::CallPhase(Phase phase, uint8_t unusedBit, F&& f) {
     // Components added during the pass wait for the next one; removed ones read as null.
     PassGuard guard(this);
-    size_t n = components_.size();
+    auto& list = called_[phase];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_) f(c);
+        Component* c = list[i].component;
+        if (!c || !c->started_ || !c->enableCalled_) continue;
+        f(c);
+        // Still listed (not destroyed by its call) and without a call-back of its own.
+        if (list[i].component == c && (c->unusedPhases_ & unusedBit)) {
+            list[i].component = nullptr;
+            needsCompact_ = true;
+        }
     }
 }
 
 void Scene::FixedUpdate() {
-    ForEachCalled([](Component* c) { c->FixedUpdate(); });
+    CallPhase(kFixedUpdate, Component::kFixedUpdatePhase, [](Component* c) { c->FixedUpdate(); });
 }
 void Scene::Update() {
-    ForEachCalled([](Component* c) { c->Update(); });
+    CallPhase(kUpdate, Component::kUpdatePhase, [](Component* c) { c->Update(); });
 }
 void Scene::LateUpdate() {
-    ForEachCalled([](Component* c) { c->LateUpdate(); });
+    CallPhase(kLateUpdate, Component::kLateUpdatePhase, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::ResumeRoutines(double time, double unscaledTime) {
     PassGuard guard(this);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->hasRoutines() && c->enableCalled_) c->ResumeRoutines(time, unscaledTime);
+    // Components that get their first routine during the pass join it when
+    // they come later in the order, as they would in a walk over every
+    // component; those added during the pass wait for the next one.
+    const uint64_t limit = nextOrder_;
+    for (size_t i = 0; i < routineOwners_.size() && routineOwners_[i].order < limit;) {
+        Slot s = routineOwners_[i];
+        Component* c = s.component;
+        if (c && !c->hasRoutines()) {
+            routineOwners_[i].component = nullptr;
+            c->routineListed_ = false;
+            needsCompact_ = true;
+        } else if (c && c->enableCalled_) {
+            unsigned inserted = routineOwnersInserted_;
+            c->ResumeRoutines(time, unscaledTime);
+            if (inserted != routineOwnersInserted_) {
+                i = static_cast<size_t>(SlotAt(routineOwners_, s.order + 1) - routineOwners_.begin());
+                continue;
+            }
+        }
+        ++i;
     }
 }
 
@@ -233,6 +283,11 @@ void Scene::Compact() {
         }
     }
     components_.resize(j);
+    auto drop = [](std::vector<Slot>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Slot& s) { return !s.component; }), list.end());
+    };
+    for (auto& list : called_) drop(list);
+    drop(routineOwners_);
     needsCompact_ = false;
 }
 
