@@ -158,9 +158,11 @@ struct LateOnly : engine::Component {
 struct Updater : engine::Component {
     std::string id;
     engine::GameObject* addTo = nullptr;  // adds one more updater there once
+    std::function<void()> then;           // set between frames, never by itself
     void Update() override {
         Note(id + ".update");
         if (auto* o = std::exchange(addTo, nullptr)) o->AddComponent<Updater>()->id = "added";
+        if (then) then();
     }
 };
 
@@ -218,6 +220,42 @@ TEST_F(Phases, ATypeWithoutAPhasesCallBackStillGetsTheOthersInOrder) {
     EXPECT_EQ(Take(), (Calls{"first.update", "last.update", "added.update", "late"}));
     e.Frame();
     EXPECT_EQ(Take(), (Calls{"last.update", "added.update", "late"}));
+}
+
+TEST_F(Phases, AComponentEnabledDuringThePassIsCalledOnlyWhenItComesLater) {
+    auto* obj = engine::CreateObject("a");
+    Updater* u[3];
+    for (int i = 0; i < 3; ++i) {
+        u[i] = obj->AddComponent<Updater>();
+        u[i]->id = std::string(1, static_cast<char>('a' + i));
+    }
+    e.Frame();
+    u[2]->SetEnabled(false);
+    Take();
+    // a enables c (later: called now) and disables b (later: skipped).
+    u[0]->then = [&] {
+        u[2]->SetEnabled(true);
+        u[1]->SetEnabled(false);
+    };
+    e.Frame();
+    EXPECT_EQ(Take(), (Calls{"a.update", "c.update"}));
+    // c enables b again, which came earlier: from the next frame on.
+    u[0]->then = nullptr;
+    u[2]->then = [&] { u[1]->SetEnabled(true); };
+    e.Frame();
+    EXPECT_EQ(Take(), (Calls{"a.update", "c.update"}));
+    u[2]->then = nullptr;
+    e.Frame();
+    EXPECT_EQ(Take(), (Calls{"a.update", "b.update", "c.update"}));
+    // Disabled, its place dropped while something else is destroyed, enabled
+    // again: it takes its old place in the order.
+    u[1]->SetEnabled(false);
+    engine::Destroy(obj->AddComponent<Plain>());
+    e.Frame();
+    u[1]->SetEnabled(true);
+    Take();
+    e.Frame();
+    EXPECT_EQ(Take(), (Calls{"a.update", "b.update", "c.update"}));
 }
 
 TEST_F(Phases, ARoutineStartedDuringThePassRunsThisFrameOnlyOnALaterComponent) {

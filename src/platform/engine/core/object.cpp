@@ -207,7 +207,7 @@ Component* GameObject::AttachComponent(std::shared_ptr<Component> c) {
         raw->awoken_ = true;
         raw->Awake();
         if (raw->enabled_ && activeInHierarchy_ && !raw->IsDestroyed() && !raw->enableCalled_) {
-            raw->enableCalled_ = true;
+            raw->MarkEnableCalled(true);
             raw->OnEnable();
             scene_->QueueStart(raw);
         }
@@ -243,7 +243,7 @@ void GameObject::ActivateComponents() {
             c->Awake();
         }
         if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_ && !c->IsDestroyed()) {
-            c->enableCalled_ = true;
+            c->MarkEnableCalled(true);
             c->OnEnable();
             if (!c->started_) scene_->QueueStart(c.get());
         }
@@ -254,7 +254,7 @@ void GameObject::DeactivateComponents() {
     auto comps = components_;
     for (auto& c : comps) {
         if (c->enableCalled_) {
-            c->enableCalled_ = false;
+            c->MarkEnableCalled(false);
             c->OnDisable();
         }
         c->StopAllRoutines();
@@ -271,16 +271,26 @@ void GameObject::DontDestroyOnLoad() {
 
 Component::~Component() = default;
 
+void Component::MarkEnableCalled(bool called) {
+    enableCalled_ = called;
+    // Only enabled components are in the scene's phase lists.
+    if (registryIndex_ < 0) return;
+    if (called)
+        gameObject_->scene_->Enlist(this);
+    else
+        gameObject_->scene_->Delist(this);
+}
+
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
     if (!gameObject_ || !gameObject_->activeInHierarchy_ || IsDestroyed()) return;
     if (e && !enableCalled_) {
-        enableCalled_ = true;
+        MarkEnableCalled(true);
         OnEnable();
         if (!started_) gameObject_->scene_->QueueStart(this);
     } else if (!e && enableCalled_) {
-        enableCalled_ = false;
+        MarkEnableCalled(false);
         OnDisable();
         StopAllRoutines();
     }

@@ -253,11 +253,13 @@ private:
         Routine routine;
     };
     void ResumeRoutines(double time, double unscaledTime);
+    void MarkEnableCalled(bool called);
+    // Bits by the scene's phase numbers: FixedUpdate, Update, LateUpdate.
     enum : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
 
     GameObject* gameObject_ = nullptr;
     const std::type_info* type_ = nullptr;  // its own type, from when it was attached
-    uint64_t order_ = 0;  // registration order in the scene, kept for good
+    uint64_t order_ = 0;                    // registration order in the scene, kept for good
     uint8_t unusedPhases_ = 0;
     bool routineListed_ = false;  // in the scene's list of components with routines
     bool enabled_ = true;

@@ -40,20 +40,42 @@ void Scene::Register(Component* c) {
     c->registryIndex_ = static_cast<int>(components_.size());
     components_.push_back(c);
     c->order_ = nextOrder_++;
-    for (auto& list : called_) list.push_back({c->order_, c});
     ++liveCount_;
+}
+
+void Scene::Fill(std::vector<Slot>& list, Component* c) {
+    auto it = SlotAt(list, c->order_);
+    if (it != list.end() && it->order == c->order_) {
+        it->component = c;  // its slot is still there, vacated
+        return;
+    }
+    list.insert(it, {c->order_, c});
+    ++slotsInserted_;
 }
 
 void Scene::Vacate(std::vector<Slot>& list, const Component* c) {
     auto it = SlotAt(list, c->order_);
-    if (it != list.end() && it->component == c) it->component = nullptr;
+    if (it == list.end() || it->component != c) return;
+    it->component = nullptr;
+    ++vacatedSlots_;
+}
+
+void Scene::Enlist(Component* c) {
+    static_assert(Component::kFixedUpdatePhase == 1 << kFixedUpdate && Component::kUpdatePhase == 1 << kUpdate &&
+                  Component::kLateUpdatePhase == 1 << kLateUpdate);
+    for (int p = 0; p < kPhaseCount; ++p)
+        if (!(c->unusedPhases_ & PhaseBit(p))) Fill(called_[p], c);
+}
+
+void Scene::Delist(Component* c) {
+    for (auto& list : called_) Vacate(list, c);
 }
 
 void Scene::Unregister(Component* c) {
     if (c->registryIndex_ < 0) return;
     components_[c->registryIndex_] = nullptr;
     c->registryIndex_ = -1;
-    for (auto& list : called_) Vacate(list, c);
+    Delist(c);
     if (c->routineListed_) Vacate(routineOwners_, c);
     c->routineListed_ = false;
     --liveCount_;
@@ -62,13 +84,7 @@ void Scene::Unregister(Component* c) {
 
 void Scene::ListRoutineOwner(Component* c) {
     c->routineListed_ = true;
-    auto it = SlotAt(routineOwners_, c->order_);
-    if (it != routineOwners_.end() && it->order == c->order_) {
-        it->component = c;  // its slot is still there, vacated
-        return;
-    }
-    routineOwners_.insert(it, {c->order_, c});
-    ++routineOwnersInserted_;
+    Fill(routineOwners_, c);
 }
 
 void Scene::QueueStart(Component* c) {
@@ -103,7 +119,7 @@ void Scene::DestroyNow(Component* c) {
             if (p.get() == c) keep = p;
     }
     if (c->enableCalled_) {
-        c->enableCalled_ = false;
+        c->MarkEnableCalled(false);
         c->OnDisable();
     }
     c->StopAllRoutines();
@@ -205,56 +221,54 @@ void Scene::RunPendingStarts() {
 }
 
 template <class F>
-void Scene::CallPhase(Phase phase, uint8_t unusedBit, F&& f) {
-    // Components added during the pass wait for the next one; removed ones read as null.
+void Scene::Walk(std::vector<Slot>& list, F&& visit) {
     PassGuard guard(this);
-    auto& list = called_[phase];
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i].component;
-        if (!c || !c->started_ || !c->enableCalled_) continue;
-        f(c);
-        // Still listed (not destroyed by its call) and without a call-back of its own.
-        if (list[i].component == c && (c->unusedPhases_ & unusedBit)) {
-            list[i].component = nullptr;
-            needsCompact_ = true;
-        }
-    }
-}
-
-void Scene::FixedUpdate() {
-    CallPhase(kFixedUpdate, Component::kFixedUpdatePhase, [](Component* c) { c->FixedUpdate(); });
-}
-void Scene::Update() {
-    CallPhase(kUpdate, Component::kUpdatePhase, [](Component* c) { c->Update(); });
-}
-void Scene::LateUpdate() {
-    CallPhase(kLateUpdate, Component::kLateUpdatePhase, [](Component* c) { c->LateUpdate(); });
-}
-
-void Scene::ResumeRoutines(double time, double unscaledTime) {
-    PassGuard guard(this);
-    // Components that get their first routine during the pass join it when
-    // they come later in the order, as they would in a walk over every
-    // component; those added during the pass wait for the next one.
+    // Components added during the pass wait for the next one; those that
+    // join a list during it (enabled, or given a routine) are visited when
+    // they come later in the order, as in a walk over every component.
     const uint64_t limit = nextOrder_;
-    for (size_t i = 0; i < routineOwners_.size() && routineOwners_[i].order < limit;) {
-        Slot s = routineOwners_[i];
-        Component* c = s.component;
-        if (c && !c->hasRoutines()) {
-            routineOwners_[i].component = nullptr;
-            c->routineListed_ = false;
-            needsCompact_ = true;
-        } else if (c && c->enableCalled_) {
-            unsigned inserted = routineOwnersInserted_;
-            c->ResumeRoutines(time, unscaledTime);
-            if (inserted != routineOwnersInserted_) {
-                i = static_cast<size_t>(SlotAt(routineOwners_, s.order + 1) - routineOwners_.begin());
-                continue;
-            }
+    for (size_t i = 0; i < list.size() && list[i].order < limit;) {
+        const Slot s = list[i];
+        const unsigned inserted = slotsInserted_;
+        if (s.component) visit(s.component);
+        if (inserted != slotsInserted_) {
+            i = static_cast<size_t>(SlotAt(list, s.order + 1) - list.begin());  // the slots behind moved
+            continue;
         }
         ++i;
     }
+}
+
+template <class F>
+void Scene::CallPhase(Phase phase, F&& f) {
+    auto& list = called_[phase];
+    Walk(list, [&](Component* c) {
+        if (!c->started_ || !c->enableCalled_) return;
+        f(c);
+        // Its type has no call-back of its own for this phase: it leaves the list for good.
+        if (c->unusedPhases_ & PhaseBit(phase)) Vacate(list, c);
+    });
+}
+
+void Scene::FixedUpdate() {
+    CallPhase(kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+}
+void Scene::Update() {
+    CallPhase(kUpdate, [](Component* c) { c->Update(); });
+}
+void Scene::LateUpdate() {
+    CallPhase(kLateUpdate, [](Component* c) { c->LateUpdate(); });
+}
+
+void Scene::ResumeRoutines(double time, double unscaledTime) {
+    Walk(routineOwners_, [&](Component* c) {
+        if (!c->hasRoutines()) {
+            Vacate(routineOwners_, c);
+            c->routineListed_ = false;
+        } else if (c->enableCalled_) {
+            c->ResumeRoutines(time, unscaledTime);
+        }
+    });
 }
 
 void Scene::FlushDestroyed() {
@@ -271,7 +285,8 @@ void Scene::FlushDestroyed() {
     // Inside a pass the caller may itself be in the graveyard: keep it for now.
     if (passDepth_ > 0) return;
     graveyard_.clear();
-    if (needsCompact_) Compact();
+    // Slots left by disabled components are dropped once there are a few.
+    if (needsCompact_ || vacatedSlots_ > kVacatedSlotsKept) Compact();
 }
 
 void Scene::Compact() {
@@ -288,6 +303,7 @@ void Scene::Compact() {
     };
     for (auto& list : called_) drop(list);
     drop(routineOwners_);
+    vacatedSlots_ = 0;
     needsCompact_ = false;
 }
 

@@ -86,19 +86,28 @@ private:
         Component* component;  // null once it left
     };
     enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kPhaseCount };
+    static uint8_t PhaseBit(int phase) { return static_cast<uint8_t>(1u << phase); }
+    // Enabled (OnEnable ran) or no longer: joins or leaves the phase lists.
+    void Enlist(Component* c);
+    void Delist(Component* c);
+    void Fill(std::vector<Slot>& list, Component* c);
+    void Vacate(std::vector<Slot>& list, const Component* c);
     template <class F>
-    void CallPhase(Phase phase, uint8_t unusedBit, F&& f);
-    static void Vacate(std::vector<Slot>& list, const Component* c);
+    void Walk(std::vector<Slot>& list, F&& visit);
+    template <class F>
+    void CallPhase(Phase phase, F&& f);
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // slots become null on removal
-    // What each phase walks, in registration order: every component except
-    // those whose type has no call-back for it (found at their first call),
-    // and for the routines only the components that have some. A pass walks
+    // What each phase walks, in registration order: the enabled components
+    // except those whose type has no call-back for it (found at their first
+    // call), and for the routines the components that have some. A pass walks
     // only these rather than every component.
     std::vector<Slot> called_[kPhaseCount];
     std::vector<Slot> routineOwners_;
-    unsigned routineOwnersInserted_ = 0;  // counts insertions, which move the slots behind
+    unsigned slotsInserted_ = 0;  // counts insertions, which move the slots behind
+    size_t vacatedSlots_ = 0;
+    static constexpr size_t kVacatedSlotsKept = 64;
     uint64_t nextOrder_ = 1;
     // Handles: a component destroyed while its start waits reads as gone.
     std::vector<Handle<Component>> pendingStart_;

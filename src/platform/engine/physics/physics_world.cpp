@@ -346,7 +346,8 @@ void PhysicsWorld::Remove(Collider2D& c) {
 Rigidbody2D* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
     for (const GameObject* o = c.gameObject(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = GameObject::ComponentAs<Rigidbody2D>(comp.get()); rb && rb->impl_->body && rb->impl_->world == this)
+            if (auto* rb = GameObject::ComponentAs<Rigidbody2D>(comp.get());
+                rb && rb->impl_->body && rb->impl_->world == this)
                 return rb;
     return nullptr;
 }
