@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  WorldValues::Of(c.leaf->transform());
                                  c.leaf->transform().SetLocalEulerAngles({10, 20, 95.5f});
                              }},
+                      Change{"SameValuesWrittenAgainThenRootScaled",
+                             [](Chain& c) {
+                                 for (auto* o : {c.root, c.middle, c.leaf}) Apply(o->transform(), Read(o->transform()));
+                                 WorldValues::Of(c.leaf->transform());
+                                 c.root->transform().SetLocalScale({2.5f, 0.4f, 1});
+                             }},
                       Change{"MiddleMovedUnderAnotherParent",
                              [](Chain& c) { c.middle->transform().SetParent(&c.other->transform(), true); }},
                       Change{"MiddleMadeARootKeepingItsLocalValues",

@@ -1,6 +1,7 @@
 #include "platform/engine/core/object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/scene.h"
@@ -11,33 +12,45 @@ namespace engine {
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
-void Transform::Touch() {
+void Transform::Touch(bool moved) {
     ++version_;
-    cached_ &= kLocalMatrixCached;
-    for (auto& ch : owner_->children_) ch->transform_.Touch();
+    if (moved) cached_ &= kLocalMatrixCached;
+    for (auto& ch : owner_->children_) ch->transform_.Touch(moved);
 }
 
+namespace {
+// A value written again unchanged, to the bit, leaves every derived value as it was.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(Vec3 p) {
+    bool moved = !SameBits(p, localPosition_);
     localPosition_ = p;
     // The matrix's translation is the position itself: no need to build it again.
     localMatrix_.tx = p.x;
     localMatrix_.ty = p.y;
-    Touch();
+    Touch(moved);
 }
 void Transform::SetLocalEulerAngles(Vec3 e) {
+    bool moved = !SameBits(e, localEuler_);
     localEuler_ = e;
-    cached_ &= ~kLocalMatrixCached;
-    Touch();
+    if (moved) cached_ &= ~kLocalMatrixCached;
+    Touch(moved);
 }
 void Transform::SetLocalRotation(float degrees) {
+    bool moved = !SameBits(degrees, localEuler_.z);
     localEuler_.z = degrees;
-    cached_ &= ~kLocalMatrixCached;
-    Touch();
+    if (moved) cached_ &= ~kLocalMatrixCached;
+    Touch(moved);
 }
 void Transform::SetLocalScale(Vec3 s) {
+    bool moved = !SameBits(s, localScale_);
     localScale_ = s;
-    cached_ &= ~kLocalMatrixCached;
-    Touch();
+    if (moved) cached_ &= ~kLocalMatrixCached;
+    Touch(moved);
 }
 
 Affine2 Transform::ComputeLocalMatrix() const {

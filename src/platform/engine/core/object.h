@@ -73,7 +73,9 @@ public:
 
 private:
     friend class GameObject;
-    void Touch();
+    // Counts a change here and below; `moved`: a local value really changed
+    // (the version counts every write, even of the same value).
+    void Touch(bool moved = true);
     Vec3 ComputePosition() const;
     Vec3 ComputeEulerAngles() const;
     Vec3 ComputeLossyScale() const;
