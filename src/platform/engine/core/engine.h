@@ -142,7 +142,9 @@ private:
     Scene scene_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
-    std::vector<Subsystem*> ordered_;
+    // Replaced, never changed in place, when a subsystem is added: a phase
+    // holds the list it began with without copying it.
+    std::shared_ptr<const std::vector<Subsystem*>> ordered_ = std::make_shared<std::vector<Subsystem*>>();
     float accumulator_ = 0;
     bool fixedStepsDone_ = false;  // this frame's fixed steps have run
     std::mt19937_64 random_;

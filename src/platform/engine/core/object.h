@@ -285,8 +285,9 @@ T* GameObject::ComponentAs(Component* c) {
             const std::type_info* type = nullptr;
             bool is = false;
         };
-        static thread_local Kept kept[32];
-        Kept& k = kept[(reinterpret_cast<uintptr_t>(type) >> 4) & 31];
+        static thread_local Kept kept[64];
+        auto bits = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(type) >> 3);
+        Kept& k = kept[(bits * 0x9E3779B1u) >> 26];  // Fibonacci hashing: the top 6 bits
         if (k.type != type) {
             if constexpr (std::is_final_v<T>)
                 k.is = *type == typeid(T);
