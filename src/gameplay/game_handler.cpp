@@ -37,14 +37,14 @@ void GameHandler::Pressed(engine::Vec2 screen) {
     HandController* right = player->rightHand.get();
     if (left && right && left->IsKinematic() && right->IsKinematic()) {
         hand = left;
-        float dl = engine::Vec2::Distance(left->transform().position().xy(), startPos);
-        float dr = engine::Vec2::Distance(right->transform().position().xy(), startPos);
+        float dl = engine::Vec2::Distance(left->WorldPosition().xy(), startPos);
+        float dr = engine::Vec2::Distance(right->WorldPosition().xy(), startPos);
         if (dr < dl) hand = right;
     }
     HandController* h = hand.get();
     if (!h) return;
     isMove = true;
-    engine::Vec2 hp = h->transform().position().xy();
+    engine::Vec2 hp = h->WorldPosition().xy();
     offset = hp - startPos;
     aim = hp;
     h->MouseDown(hp);

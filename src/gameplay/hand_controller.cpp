@@ -59,11 +59,11 @@ void HandController::Start() {
 
 void HandController::FixedUpdate() {
     if (IsKinematic() && currentNode && GameController::Live() && !isMove) {
-        engine::Vec3 n = currentNode->transform().position();
-        transform().SetPosition({n.x, n.y, 0});
+        engine::Vec3 n = currentNode->WorldPosition();
+        restPose_.SetPosition(transform(), {n.x, n.y, 0});
     }
     if (!isMove)
-        if (auto* pm = pointMove.get()) pm->transform().SetPosition(transform().position());
+        if (auto* pm = pointMove.get()) pointMoveRestPose_.SetPosition(pm->transform(), WorldPosition());
 }
 
 void HandController::SetPicture(const std::string& sprite, float size) {
@@ -99,7 +99,7 @@ void HandController::DragStep(engine::Vec2 p, float step) {
     if (!isMove || !GameController::Live()) return;
     HandController* other = handStart.get();
     if (!other) return;
-    engine::Vec3 o = other->transform().position();
+    engine::Vec3 o = other->WorldPosition();
     rayHand.origin = {o.x, o.y, 0};
     engine::Vec2 v = p - o.xy();
     if (v.SqrLength() > kReach * kReach) {
@@ -112,12 +112,12 @@ void HandController::DragStep(engine::Vec2 p, float step) {
 
     engine::GameObject* pm = pointMove.get();
     if (!pm) return;
-    engine::Vec2 next = MoveTowards(pm->transform().position().xy(), p, step);
+    engine::Vec2 next = MoveTowards(pointMovePosition_.Of(*pm).xy(), p, step);
     auto* rb = pm->GetComponent<engine::Rigidbody2D>();
     if (rb) rb->MovePosition(next);  // the drag target gets there at the next physics step
     if (!rb || std::isinf(step)) pm->transform().SetPosition({next, 0});
     // The hand follows where the drag target is now.
-    engine::Vec2 hand = MoveTowards(transform().position().xy(), pm->transform().position().xy(), step);
+    engine::Vec2 hand = MoveTowards(WorldPosition().xy(), pointMovePosition_.Of(*pm).xy(), step);
     transform().SetPosition({hand, 0});
     level->OnMove();
 }

@@ -39,8 +39,8 @@ HH_COMPONENT(Level, "Level",
                  .Field("targetPos", &Level::targetPos, engine::Required));
 
 namespace {
-float Distance(const engine::Component& a, const engine::Component& b) {
-    return engine::PlanarDistance(a.transform().position(), b.transform().position());
+float Distance(const Node& node, const HandController& hand) {
+    return engine::PlanarDistance(node.WorldPosition(), hand.WorldPosition());
 }
 }  // namespace
 
@@ -59,7 +59,7 @@ HandController* Level::OtherHand(const HandController* hand) const {
 
 float Level::HandsDistance() const {
     PlayerController* p = player.get();
-    return Distance(*p->leftHand, *p->rightHand);
+    return engine::PlanarDistance(p->leftHand->WorldPosition(), p->rightHand->WorldPosition());
 }
 
 void Level::Init() {

@@ -21,11 +21,15 @@ const bool kFolowStateNames =
     (engine::DeclareEnum<FolowState>({"Normal", "UpLeft", "DownLeft", "UpRight", "DownRight", "Max1", "Max2"}), true);
 
 engine::Vec2 Pos(const engine::GameObject* o) { return o->transform().position().xy(); }
-engine::Vec2 Pos(const engine::Component* c) { return c->transform().position().xy(); }
 
-void SetArmCollider(engine::EdgeCollider2D* edge, engine::GameObject* anchor, engine::GameObject* body) {
-    if (!edge || !anchor || !body) return;
-    edge->SetPoints({Pos(anchor), Pos(body)});
+// The arm's two points, written in place when the line already has two.
+void SetLine(engine::LineRenderer& arm, engine::Vec2 a, engine::Vec2 b) {
+    if (arm.positionCount() != 2) {
+        arm.SetPositions({engine::Vec3(a, 0), engine::Vec3(b, 0)});
+        return;
+    }
+    arm.SetPosition(0, engine::Vec3(a, 0));
+    arm.SetPosition(1, engine::Vec3(b, 0));
 }
 }  // namespace
 
@@ -60,21 +64,47 @@ void PlayerController::Start() {
 void PlayerController::DrawArm(engine::GameObject* anchor, engine::GameObject* hand, engine::GameObject* body,
                                engine::LineRenderer* arm) {
     if (!anchor || !hand || !body) return;
-    engine::Vec2 a = Pos(anchor), b = Pos(body);
+    PoseWriter once;
+    DrawArm(Pos(anchor), Pos(body), hand, arm, once);
+}
+
+void PlayerController::DrawArm(engine::Vec2 a, engine::Vec2 b, engine::GameObject* hand, engine::LineRenderer* arm,
+                               PoseWriter& handPose) {
     engine::Vec2 along = a - b;
     if (along.Length() > 0.5f) {
         // Local up along the arm, away from the body.
         float angle = std::atan2(along.y, along.x) * engine::kRad2Deg - 90.0f;
-        hand->transform().SetRotation(angle);
+        handPose.SetRotation(hand->transform(), angle);
     }
-    if (arm) arm->SetPositions({engine::Vec3(a, 0), engine::Vec3(b, 0)});
+    if (arm) SetLine(*arm, a, b);
+}
+
+engine::Vec3 PlayerController::BodyPosition() const { return bodyPosition_.Of(*body); }
+
+void PlayerController::UpdateArm(engine::GameObject* anchor, HandController* hand, engine::LineRenderer* arm,
+                                 engine::EdgeCollider2D* edge, const CachedPosition& anchorPosition,
+                                 PoseWriter& handPose) {
+    engine::GameObject* b = body.get();
+    if (!anchor || !b) return;
+    // The anchor rides on the hand, on its pivot in the character's template:
+    // then it is where the hand is however the hand turns.
+    auto anchorPoint = [&] {
+        if (hand) {
+            engine::Vec3 h = hand->WorldPosition();
+            if (SitsOnPivot(anchor->transform(), hand->transform(), h)) return h.xy();
+        }
+        return anchorPosition.Of(*anchor).xy();
+    };
+    if (hand) DrawArm(anchorPoint(), BodyPosition().xy(), hand->gameObject(), arm, handPose);
+    // Read again: the hand may have turned.
+    if (edge) edge->SetPoints({anchorPoint(), BodyPosition().xy()});
 }
 
 void PlayerController::Update() {
-    DrawArm(nodeLeftHand.get(), leftHand ? leftHand->gameObject() : nullptr, body.get(), leftRender.get());
-    SetArmCollider(leftEdgeCollider2D.get(), nodeLeftHand.get(), body.get());
-    DrawArm(nodeRightHand.get(), rightHand ? rightHand->gameObject() : nullptr, body.get(), rightRender.get());
-    SetArmCollider(rightEdgeCollider2D.get(), nodeRightHand.get(), body.get());
+    UpdateArm(nodeLeftHand.get(), leftHand.get(), leftRender.get(), leftEdgeCollider2D.get(), leftAnchorPosition_,
+              leftHandPose_);
+    UpdateArm(nodeRightHand.get(), rightHand.get(), rightRender.get(), rightEdgeCollider2D.get(), rightAnchorPosition_,
+              rightHandPose_);
     for (auto* edge : {leftEdgeCollider2D.get(), rightEdgeCollider2D.get()})
         if (edge && !edge->enabled()) edge->SetEnabled(true);
 }
@@ -103,8 +133,9 @@ void PlayerController::PlayHead(bool loop) {
 void PlayerController::HeadFolow(HandController* handmove) {
     GameController* gc = GameController::Instance;
     if (!GameController::Live() || !gc->level || !gc->level->IsMoving || !handmove) return;
-    bool left = Pos(handmove).x < Pos(body.get()).x;
-    bool down = Pos(handmove).y - Pos(skeletonHead.get()).y <= -1;
+    engine::Vec2 hand = handmove->WorldPosition().xy();
+    bool left = hand.x < BodyPosition().x;
+    bool down = hand.y - headPosition_.Of(*skeletonHead).y <= -1;
     FolowState wanted = left ? (down ? FolowState::DownLeft : FolowState::UpLeft)
                              : (down ? FolowState::DownRight : FolowState::UpRight);
     if (folowState == wanted) return;
@@ -119,7 +150,7 @@ void PlayerController::HeadBe() {
 }
 
 bool PlayerController::IsNomal() const {
-    engine::Vec2 L = Pos(leftHand.get()), R = Pos(rightHand.get()), B = Pos(body.get());
+    engine::Vec2 L = leftHand->WorldPosition().xy(), R = rightHand->WorldPosition().xy(), B = BodyPosition().xy();
     engine::Vec2 M = (L + R) * 0.5f;
     if (engine::Vec2::Distance(L, B) >= 3 || engine::Vec2::Distance(R, B) >= 3) return false;
     if (!(B.y < M.y - 0.3f)) return false;
@@ -128,7 +159,7 @@ bool PlayerController::IsNomal() const {
 }
 
 bool PlayerController::hasWin(engine::Vec2 finishPos) const {
-    return engine::Vec2::Distance(Pos(body.get()), finishPos) < 3.5f;
+    return engine::Vec2::Distance(BodyPosition().xy(), finishPos) < 3.5f;
 }
 
 bool PlayerController::HasFinishNode() const {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "level_objects/pose_cache.h"
 #include "platform/engine/core/object.h"
-
 #include "platform/engine/render/line_renderer.h"
 
 namespace engine {
@@ -71,9 +71,19 @@ public:
     // The arms are drawn as lines and collide: one side's frame update.
     static void DrawArm(engine::GameObject* anchor, engine::GameObject* hand, engine::GameObject* body,
                         engine::LineRenderer* arm);
+    // The same from the anchor's and the body's world positions; `handPose`
+    // leaves out a hand rotation that is already there.
+    static void DrawArm(engine::Vec2 anchor, engine::Vec2 body, engine::GameObject* hand, engine::LineRenderer* arm,
+                        PoseWriter& handPose);
+    // The body's world position, read once for all who ask while it stays put.
+    engine::Vec3 BodyPosition() const;
 
 private:
     void ShowPose(engine::Vec2 pos, const std::string& animatinName, bool loop, bool flip);
     void PlayHead(bool loop);
     void LetGo(HandController* hand, float gravityScale);
+    void UpdateArm(engine::GameObject* anchor, HandController* hand, engine::LineRenderer* arm,
+                   engine::EdgeCollider2D* edge, const CachedPosition& anchorPosition, PoseWriter& handPose);
+    CachedPosition bodyPosition_, headPosition_, leftAnchorPosition_, rightAnchorPosition_;
+    PoseWriter leftHandPose_, rightHandPose_;
 };

@@ -165,6 +165,24 @@ TEST_F(Barrier, AHandOnTheButtonSlidesItToItsEndAtThreeUnitsASecond) {
     EXPECT_FALSE(ray->isOpen);
 }
 
+// Arrived, it is at rest only while it and its end point are: moved away, or
+// with its end point moved, it slides again.
+TEST_F(Barrier, ArrivedItSlidesAgainWhenItOrItsEndIsMoved) {
+    Boot(42);
+    FeatureRay* ray = Get();
+    ray->OnTriggerEnter2D(HandCollider());
+    ASSERT_TRUE(RunUntil([&] { return At(ray->thanhChan) == At(ray->point1); }, 3));
+    RunSeconds(0.2f);
+    engine::Vec2 end = At(ray->point1);
+    ray->point1->transform().SetPosition({end.x + 0.5f, end.y, 0});
+    RunSeconds(0.5f);
+    EXPECT_NEAR(engine::Vec2::Distance(At(ray->thanhChan), At(ray->point1)), 0, 1e-4f) << "on to the moved end";
+    ray->thanhChan->transform().SetPosition({end.x, end.y, 0});
+    RunSeconds(0.5f);
+    EXPECT_NEAR(engine::Vec2::Distance(At(ray->thanhChan), At(ray->point1)), 0, 1e-4f)
+        << "back from where it was pushed";
+}
+
 TEST_F(Barrier, TheBodyAndTheArmsDoNotMoveIt) {
     Boot(42);
     FeatureRay* ray = Get();

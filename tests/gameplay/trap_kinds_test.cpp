@@ -271,6 +271,63 @@ TEST_F(TrapKinds, LaserReflectsUpToItsLimitAndReachesItsLength) {
     EXPECT_NEAR(engine::Vec2::Distance(free->targets[0], free->targets[1]), free->maxLength, 1e-3);
 }
 
+// The beam follows its emitter when it turns or moves, and the drawn line and
+// the collider hold the beam's points in their own spaces.
+TEST_F(TrapKinds, LaserFollowsItsEmitterAndDrawsWhereItShoots) {
+    Boot(1);
+    auto* laser = Place<TrapLazer>("Laser", {-5, -3});
+    engine::GameObject* holder = laser->gameObject()->parent();
+    laser->transform().SetRotation(180);
+    auto* line = laser->GetComponent<engine::LineRenderer>();
+    auto expectDrawn = [&](const char* when) {
+        ASSERT_EQ(line->positionCount(), static_cast<int>(laser->targets.size())) << when;
+        ASSERT_EQ(laser->edgeCollider2D->pointCount(), static_cast<int>(laser->targets.size())) << when;
+        for (size_t i = 0; i < laser->targets.size(); ++i) {
+            engine::Vec3 world{laser->targets[i].x, laser->targets[i].y, 0};
+            engine::Vec3 drawn = line->useWorldSpace() ? world : line->transform().InverseTransformPoint(world);
+            EXPECT_EQ(line->GetPosition(static_cast<int>(i)), drawn) << when << " point " << i;
+            EXPECT_EQ(laser->edgeCollider2D->points[i],
+                      laser->edgeCollider2D->transform().InverseTransformPoint(world).xy())
+                << when << " point " << i;
+        }
+    };
+    RunSeconds(0.05f);
+    ASSERT_EQ(laser->targets.size(), 2u);
+    EXPECT_NEAR(laser->targets[1].x, laser->targets[0].x - laser->maxLength, 1e-3) << "pointing left";
+    expectDrawn("at first");
+
+    laser->transform().SetRotation(-90);  // its start and aim turn with it
+    Frame();
+    EXPECT_NEAR(laser->targets[0].x, -5, 1e-3);
+    EXPECT_NEAR(laser->targets[1].y, laser->targets[0].y - laser->maxLength, 1e-3) << "pointing down";
+    expectDrawn("turned");
+
+    holder->transform().SetPosition({-4, -2, 0});  // a parent moves
+    line->SetUseWorldSpace(false);
+    Frame();
+    EXPECT_NEAR(laser->targets[0].x, -4, 1e-3);
+    EXPECT_NEAR(laser->targets[0].y, -2 - 0.45f, 1e-3);
+    expectDrawn("carried, drawn in its own space");
+}
+
+// A belt moved while its bombs ride carries them along, and they go on to
+// its drop point where it is now.
+TEST_F(TrapKinds, BombsHeadForTheDropPointOfAMovedBelt) {
+    Boot(1);
+    engine::GameObject* belt = engine::templates::Instantiate("Prefabs/Traps/BombConveyor", level()->gameObject());
+    belt->transform().SetPosition({0, -7, 0});
+    auto* conveyor = belt->GetComponent<MoveBoom>();
+    RunSeconds(0.5f);
+    engine::Handle<TrapBoom> front = conveyor->boom2;
+    ASSERT_TRUE(front);
+    belt->transform().SetPosition({0, -6, 0});
+    RunSeconds(1);
+    EXPECT_NEAR(Pos(front.get()).y, -6, 1e-3) << "along the belt, not down to where its end was";
+    float x = Pos(front.get()).x;
+    RunSeconds(0.5f);
+    EXPECT_NEAR(Pos(front.get()).x - x, 0.15f, 0.02f);
+}
+
 TEST_F(TrapKinds, BombsRideDropExplodeAndGo) {
     Boot(1);
     engine::GameObject* belt = engine::templates::Instantiate("Prefabs/Traps/BombConveyor", level()->gameObject());

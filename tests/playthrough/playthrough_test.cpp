@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/resources.h"
@@ -102,6 +99,10 @@ void ExpectPlayedThrough(const CommandResult& r, int levels, const fs::path& dat
     }
 }
 
+// The solver's tests (test_solver, which ctest runs before this one) leave
+// each level's win in the solved-wins folder. A win that is missing, or older
+// than its level's template, means that level's solver test failed or did not
+// run: this test says which instead of playing stale input.
 TEST(Playthrough, SolverWinsReachTheEnd) {
     if (kSanitized)
         GTEST_SKIP() << "solving every level is left to the default build: under the sanitizers it is too slow";
@@ -110,25 +111,20 @@ TEST(Playthrough, SolverWinsReachTheEnd) {
     TempDir dir;
     fs::path inputs = dir.path() / "inputs";
     fs::create_directories(inputs);
-    // The solves are independent: a few at a time, at least two, so that a
-    // two-core machine keeps both cores on them.
-    std::atomic<int> next{1};
-    std::mutex failedLock;
-    std::vector<std::string> failed;
-    auto worker = [&] {
-        for (int n = next++; n <= levels; n = next++) {
-            CommandResult r = RunCommand(std::string(HANDHOLD_SOLVE_EXE) + " " + std::to_string(n) + " --out " +
-                                         Quote(InputIn(inputs, n)));
-            if (r.code != 0) {
-                std::lock_guard lock(failedLock);
-                failed.push_back("level " + std::to_string(n) + ": " + r.lastLine());
-            }
-        }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < std::clamp(std::thread::hardware_concurrency(), 2u, 4u); ++i) workers.emplace_back(worker);
-    for (auto& w : workers) w.join();
-    ASSERT_TRUE(failed.empty()) << "the solver cannot win " << failed.front();
+    std::vector<std::string> missing;
+    for (int n = 1; n <= levels; ++n) {
+        fs::path win = fs::path(HANDHOLD_SOLVED_WINS) / ("level_" + std::to_string(n) + ".jsonl");
+        auto level = engine::resources::Find("Levels/level_" + std::to_string(n), {".json"});
+        std::error_code ec;
+        if (!fs::is_regular_file(win, ec) || (level && fs::last_write_time(win, ec) < fs::last_write_time(*level, ec)))
+            missing.push_back(std::to_string(n));
+        else
+            fs::copy_file(win, InputIn(inputs, n));
+    }
+    std::string list;
+    for (const auto& n : missing) list += (list.empty() ? "" : ", ") + n;
+    ASSERT_TRUE(missing.empty()) << "no up-to-date solver win in " << HANDHOLD_SOLVED_WINS << " for level(s) " << list
+                                 << ": their Shipped/SolvedLevel tests failed or were not run (ctest runs them first)";
     ExpectPlayedThrough(Playthrough(HANDHOLD_EXE, inputs, dir.path() / "data"), levels, dir.path() / "data");
 }
 

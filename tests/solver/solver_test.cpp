@@ -40,21 +40,28 @@ std::vector<int> ShippedLevels() {
 }
 
 // One test a level, so that they run side by side; heavy, so the sanitizer
-// build leaves it to the default one.
+// build leaves it to the default one. A win that replays is kept in the
+// solved-wins folder for the play-through test; a level that fails leaves
+// none there, not an old one.
 class SolvedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(SolvedLevel, WinIsFoundAndReplays) {
     if (kSanitized)
         GTEST_SKIP() << "solving every level is left to the default build: under the sanitizers it is too slow for CI";
     int level = GetParam();
+    const std::filesystem::path kept = std::filesystem::path(HANDHOLD_SOLVED_WINS) /
+                                       ("level_" + std::to_string(level) + ".jsonl");
+    std::filesystem::remove(kept);
     TempDir dir;
     std::string win = dir / "win.jsonl";
     CommandResult solved = RunCommand(Solve(std::to_string(level) + " --out " + Quote(win)));
     ASSERT_EQ(solved.code, 0) << "the solver cannot win level " << level << ":\n" << solved.out;
     CommandResult replay = RunCommand(std::string(HANDHOLD_EXE) + " --headless --level " + std::to_string(level) +
                                       " --input " + Quote(win) + " --data-dir " + Quote(dir.path().string()));
-    EXPECT_EQ(replay.lastLine().rfind("outcome win ", 0), 0u)
+    ASSERT_EQ(replay.lastLine().rfind("outcome win ", 0), 0u)
         << "the solver's win of level " << level << " does not replay: " << replay.lastLine();
+    std::filesystem::create_directories(kept.parent_path());
+    std::filesystem::copy_file(win, kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SolvedLevel, ::testing::ValuesIn(ShippedLevels()),

@@ -30,10 +30,10 @@ void TrapLazer::Deactivate() { Trap::Deactivate(); }
 
 void TrapLazer::Update() {
     if (!GameController::Live() || !isActivated || !isShoot || !startpoint || !directionpoint) return;
-    engine::Vec2 start = Pos(startpoint.get());
+    engine::Vec2 start = startPosition_.Of(*startpoint).xy();
     targets.clear();
     targets.push_back(start);
-    Shoot(start, Pos(directionpoint.get()) - start);
+    Shoot(start, directionPosition_.Of(*directionpoint).xy() - start);
 }
 
 TrapLazer::Hit TrapLazer::Cast(engine::Vec2 start, engine::Vec2 direction, float length) const {
@@ -81,19 +81,34 @@ void TrapLazer::Shoot(engine::Vec2 start, engine::Vec2 direction) {
 
 void TrapLazer::RenderLine() {
     if (auto* line = lineRenderer.get()) {
-        std::vector<engine::Vec3> points;
-        points.reserve(targets.size());
-        for (engine::Vec2 p : targets) points.push_back({p.x, p.y, 0});
-        if (!line->useWorldSpace())
-            for (auto& p : points) p = line->transform().InverseTransformPoint(p);
-        line->SetPositions(std::move(points));
+        // A line in its own space gets each point through its transform (the
+        // same matrix for all of them).
+        engine::Affine2 toLocal;
+        float z = 0;
+        bool local = !line->useWorldSpace();
+        if (local) {
+            toLocal = line->transform().WorldToLocal();
+            z = line->transform().position().z;
+        }
+        auto point = [&](engine::Vec2 p) {
+            return local ? engine::Vec3(toLocal.Apply(p), 0.0f - z) : engine::Vec3(p.x, p.y, 0);
+        };
+        int n = static_cast<int>(targets.size());
+        if (line->positionCount() == n) {
+            for (int i = 0; i < n; ++i) line->SetPosition(i, point(targets[static_cast<size_t>(i)]));
+        } else {
+            std::vector<engine::Vec3> points;
+            points.reserve(targets.size());
+            for (engine::Vec2 p : targets) points.push_back(point(p));
+            line->SetPositions(std::move(points));
+        }
     }
     if (auto* edge = edgeCollider2D.get()) {
         // The collider takes points in its own object's space.
-        std::vector<engine::Vec2> local;
-        local.reserve(targets.size());
-        for (engine::Vec2 p : targets) local.push_back(edge->transform().InverseTransformPoint({p.x, p.y, 0}).xy());
-        edge->SetPoints(local);
+        engine::Affine2 toLocal = edge->transform().WorldToLocal();
+        colliderPoints_.clear();
+        for (engine::Vec2 p : targets) colliderPoints_.push_back(toLocal.Apply(p));
+        edge->SetPoints(colliderPoints_);
     }
 }
 
