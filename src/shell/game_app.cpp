@@ -21,6 +21,7 @@
 #include "platform/messaging/messaging.h"
 #include "platform/remote_config/remote_config.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "platform/skeleton/skeleton_read_ahead.h"
 #include "platform/social/social.h"
 #include "platform/tween/system.h"
 #include "services/ad_video_overlay.h"
@@ -170,15 +171,30 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
 }
 
 void ReadAheadForPlay(const GameSetup& setup) {
-    // A level given as a file is read already.
-    if (setup.level && !GameController::levelFile)
-        ResourcesCache::ReadAhead<engine::TemplateAsset>(
-            GameController::LevelPath(*setup.level),
-            [path = GameController::LevelPath(*setup.level)](std::string* error) {
-                return engine::templates::Parse(path, error);
-            });
-    // The character (Prefabs/Character) wears it in every level.
+    // The largest skeleton (some hundred kilobytes), which the character
+    // (Prefabs/Character) wears in every level, starts at once, before the
+    // level's template is read; the other skeleton worker takes the rest.
     skeleton::PreloadSkeletonData("Skeletons/pose");
+    if (!setup.level) return;
+    if (GameController::levelFile) {
+        // A level given as a file is read already: only its skeletons are left.
+        skeleton::PreloadSkeletonsOf(*GameController::levelFile);
+        return;
+    }
+    // The level's template, then on the same worker the skeletons its objects
+    // show, so that opening the level and playing it read no skeleton file on
+    // the main thread.
+    const std::string path = GameController::LevelPath(*setup.level);
+    if (ResourcesCache::Holds(path)) {
+        // Read in an earlier run of this process (tests run several).
+        if (auto asset = ResourcesCache::Load<engine::TemplateAsset>(path)) skeleton::PreloadSkeletonsOf(*asset);
+        return;
+    }
+    ResourcesCache::ReadAhead<engine::TemplateAsset>(path, [path](std::string* error) {
+        auto asset = engine::templates::Parse(path, error);
+        if (asset) skeleton::PreloadSkeletonsOf(*asset);
+        return asset;
+    });
 }
 
 engine::GameObject* LoadMainScene(const GameSetup& setup) {
@@ -189,7 +205,11 @@ engine::GameObject* LoadMainScene(const GameSetup& setup) {
     ServicesManager::ResetForNewRun();
     CrossAdsManager::ResetForNewRun();
     MaxSettings::Forget();
-    engine::GameObject* root = engine::templates::Instantiate(kMainScene);
+    // The scene's skeletons (the impact's, the popups') go to the skeleton
+    // workers before it is made: the hidden ones are ready when first shown.
+    auto scene = engine::templates::Load(kMainScene);
+    if (scene) skeleton::PreloadSkeletonsOf(*scene);
+    engine::GameObject* root = scene ? engine::templates::Instantiate(*scene) : nullptr;
     if (!root) {
         engine::log::Error("the main scene \"{}\" could not be created", kMainScene);
         return nullptr;

@@ -243,6 +243,28 @@ TEST_F(Sound, AMissingTrackIsReportedOnceAndPlaysNothing) {
     EXPECT_TRUE(gc() != nullptr);
 }
 
+// A clip is decoded once, on either lane: every later take shares that clip
+// and its samples, kept in the resource cache.
+TEST_F(Sound, AClipTakenAgainIsTheSameClipAndSamples) {
+    BootWithMusic(1);
+    ClipLoader loader;
+    const std::string later = "Sounds/sfx_locked", soon = "Sounds/sfx_button";
+    if (ResourcesCache::Holds(later) || ResourcesCache::Holds(soon))
+        GTEST_SKIP() << "taken by an earlier test in this process";
+    loader.Start(later, ClipLoader::Priority::Later);
+    loader.Start(soon, ClipLoader::Priority::Soon);
+    loader.WaitAll();
+    for (const std::string& path : {later, soon}) {
+        auto first = loader.Take(path);
+        ASSERT_NE(first, nullptr) << path;
+        EXPECT_TRUE(ResourcesCache::Holds(path));
+        auto again = loader.Take(path);
+        EXPECT_EQ(again, first) << path;
+        EXPECT_EQ(again->samples().data(), first->samples().data());
+        EXPECT_GT(first->sampleFrames(), 0);
+    }
+}
+
 TEST_F(HeldMusic, TheGameEndingWhileATrackDecodesLosesNothing) {
     Boot(1);
     RunSeconds(0.2f);

@@ -15,8 +15,11 @@ class SkeletonFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("hh_skeleton_" + std::to_string(::getpid()) + "_" + info->name());
+        // One folder, not one per "/" of a parameterised test's name, so that TearDown removes it all.
+        std::string name = info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        root_ = std::filesystem::temp_directory_path() / ("hh_skeleton_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::create_directories(root_ / "Skeletons");
         engine::resources::AddRoot(root_.string());
         skeleton::ClearSkeletonDataCache();

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <future>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <initializer_list>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -73,8 +76,8 @@ std::string Index(const std::string& place, size_t i) { return place + "[" + std
 
 class Reader {
 public:
-    // With `warnings`, the warnings are kept there instead of logged.
-    Reader(std::string_view file, std::string_view fallbackName, std::vector<std::string>* warnings = nullptr)
+    // The warnings are kept in `warnings`, for the main thread to log.
+    Reader(std::string_view file, std::string_view fallbackName, std::vector<std::string>& warnings)
         : file_(file), fallbackName_(fallbackName), warnings_(warnings) {}
 
     std::shared_ptr<SkeletonData> Read(const Json& root) {
@@ -107,12 +110,8 @@ private:
     void Keys(const Json& obj, const std::string& place, std::initializer_list<std::string_view> known) {
         for (auto& [k, _] : obj.items())
             if (std::find(known.begin(), known.end(), k) == known.end()) {
-                std::string line = fmt::format("skeleton file {}: {}: unknown key \"{}\" ignored", file_,
-                                               place.empty() ? "top level" : place, k);
-                if (warnings_)
-                    warnings_->push_back(std::move(line));
-                else
-                    engine::log::Warning("{}", line);
+                warnings_.push_back(fmt::format("skeleton file {}: {}: unknown key \"{}\" ignored", file_,
+                                                place.empty() ? "top level" : place, k));
             }
     }
 
@@ -409,8 +408,19 @@ public:
 private:
     std::string file_;
     std::string fallbackName_;
-    std::vector<std::string>* warnings_;
+    std::vector<std::string>& warnings_;
 };
+
+// A line for the log, kept until the main thread writes it.
+struct LogLine {
+    engine::log::Level level;
+    std::string text;
+};
+
+void AddWarnings(std::vector<std::string>& warnings, std::vector<LogLine>& lines) {
+    for (std::string& w : warnings) lines.push_back({engine::log::Level::Warning, std::move(w)});
+    warnings.clear();
+}
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the
 // rest (line, column, what went wrong) is what a person needs.
@@ -423,10 +433,11 @@ std::string PlainJsonMessage(const std::string& what) {
 // side on a few threads. Nothing when anything is amiss: the whole file is
 // then read in one piece, which gives the fault its usual message and place.
 std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view text, std::string_view file,
-                                                                std::string_view fallbackName) {
+                                                                std::string_view fallbackName,
+                                                                std::vector<LogLine>& lines) {
 #ifdef __EMSCRIPTEN__
     // A browser page has no threads.
-    (void)text, (void)file, (void)fallbackName;
+    (void)text, (void)file, (void)fallbackName, (void)lines;
     return std::nullopt;
 #else
     constexpr size_t kWorthSplitting = 16;  // animations; fewer are read at once
@@ -438,7 +449,7 @@ std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view
     std::vector<std::string> warnings;
     std::shared_ptr<SkeletonData> data;
     try {
-        data = Reader(file, fallbackName, &warnings).ReadStructure(*root);
+        data = Reader(file, fallbackName, warnings).ReadStructure(*root);
     } catch (...) {
         return std::nullopt;
     }
@@ -449,7 +460,7 @@ std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view
     std::vector<std::vector<std::string>> partWarnings(parts);
     std::atomic<bool> failed{false};
     auto readPart = [&](size_t part) {
-        Reader reader(file, fallbackName, &partWarnings[part]);
+        Reader reader(file, fallbackName, partWarnings[part]);
         for (size_t i = part * count / parts; i < (part + 1) * count / parts && !failed; ++i) {
             const AnimationSpan& span = split->animations[i];
             try {
@@ -478,99 +489,270 @@ std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view
 
     for (size_t i = 0; i < count; ++i) data->animations.emplace(split->animations[i].name, std::move(*read[i]));
     // In the order the whole file's reading gives them.
-    for (const std::string& w : warnings) engine::log::Warning("{}", w);
-    for (const auto& list : partWarnings)
-        for (const std::string& w : list) engine::log::Warning("{}", w);
+    AddWarnings(warnings, lines);
+    for (auto& list : partWarnings) AddWarnings(list, lines);
     return data;
 #endif
 }
 
-std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string_view file, std::string_view fallbackName) {
-    if (auto data = ParseInParts(text, file, fallbackName)) return *data;
+// Logs nothing itself: the warnings and the refusal go to `lines`, in order.
+std::shared_ptr<const SkeletonData> Parse(std::string_view text, std::string_view file, std::string_view fallbackName,
+                                          std::vector<LogLine>& lines) {
+    if (auto data = ParseInParts(text, file, fallbackName, lines)) return *data;
     engine::json::ParseError bad;
     auto parsed = engine::json::Parse(text, &bad, /*ignoreComments=*/true);
     if (!parsed) {
-        engine::log::Error("skeleton file {}: bad JSON: {}", file, bad.message);
+        lines.push_back({engine::log::Level::Error, fmt::format("skeleton file {}: bad JSON: {}", file, bad.message)});
         return nullptr;
     }
     const Json& root = *parsed;
+    std::vector<std::string> warnings;
+    std::string refusal;
     try {
-        return Reader(file, fallbackName).Read(root);
+        auto data = Reader(file, fallbackName, warnings).Read(root);
+        AddWarnings(warnings, lines);
+        return data;
     } catch (const ParseFault& f) {
-        engine::log::Error("skeleton file {}: {}: {}", file, f.place.empty() ? "top level" : f.place, f.what());
+        refusal = fmt::format("skeleton file {}: {}: {}", file, f.place.empty() ? "top level" : f.place, f.what());
     } catch (const Json::exception& e) {
-        engine::log::Error("skeleton file {}: {}", file, PlainJsonMessage(e.what()));
+        refusal = fmt::format("skeleton file {}: {}", file, PlainJsonMessage(e.what()));
     }
+    // The warnings met before the fault come first, as they were found.
+    AddWarnings(warnings, lines);
+    lines.push_back({engine::log::Level::Error, std::move(refusal)});
     return nullptr;
+}
+
+void Write(const std::vector<LogLine>& lines) {
+    for (const LogLine& line : lines) engine::log::Write(line.level, line.text);
 }
 
 }  // namespace
 
 std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std::string_view file) {
-    return Parse(text, file, file);
+    std::vector<LogLine> lines;
+    auto data = Parse(text, file, file, lines);
+    Write(lines);
+    return data;
 }
 
 namespace {
 using DataPtr = std::shared_ptr<const SkeletonData>;
 
-// Both are used from the main thread only; the workers touch neither.
-std::unordered_map<std::string, DataPtr>& cache() {
-    static std::unordered_map<std::string, DataPtr> c;
-    return c;
-}
-std::unordered_map<std::string, std::future<DataPtr>>& pending() {
-    static std::unordered_map<std::string, std::future<DataPtr>> p;
-    return p;
-}
+// What reading one skeleton file gives: the data (null when refused) and the
+// lines its reading has for the log.
+struct FileRead {
+    DataPtr data;
+    std::vector<LogLine> lines;
+};
 
-DataPtr ReadSkeletonFile(const std::string& key) {
+// Touches nothing shared and logs nothing, so that it runs on any thread.
+FileRead ReadSkeletonFile(const std::string& key) {
+    FileRead r;
     if (auto file = engine::resources::Find(key, {".json"})) {
         if (auto text = engine::resources::ReadText(*file)) {
             // Named after the resource path when the file gives no name.
-            return Parse(*text, *file, key);
+            r.data = Parse(*text, *file, key, r.lines);
+            return r;
         }
-        engine::log::Error("skeleton \"{}\": cannot read {}", key, *file);
-        return nullptr;
+        r.lines.push_back({engine::log::Level::Error, fmt::format("skeleton \"{}\": cannot read {}", key, *file)});
+        return r;
     }
-    engine::log::Error("skeleton \"{}\" not found", key);
-    return nullptr;
+    r.lines.push_back({engine::log::Level::Error, fmt::format("skeleton \"{}\" not found", key)});
+    return r;
 }
+
+// Skeleton files read once per run, ahead on two worker threads. A worker
+// builds each file's data and hands it over finished: from then on nobody
+// changes it, and every skeleton made from the file shares it. The main
+// thread takes a file on its first load (waiting for it if need be) and only
+// then logs what its reading had to say, as a load on the spot would.
+class SkeletonFiles {
+public:
+    static SkeletonFiles& Get() {
+        static SkeletonFiles files;
+        return files;
+    }
+
+    ~SkeletonFiles() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& worker : workers_)
+            if (worker.joinable()) worker.join();
+    }
+
+    void Start(const std::string& key, bool soon) {
+#ifdef __EMSCRIPTEN__
+        // A browser page has no threads: the file is read when first asked for.
+        (void)key, (void)soon;
+#else
+        std::lock_guard lock(mutex_);
+        if (key.empty() || stopping_ || taken_.count(key) || ahead_.count(key)) return;
+        for (std::thread& worker : workers_) {
+            if (worker.joinable()) continue;
+            try {
+                worker = std::thread([this] { Work(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: with none at all, read when asked for.
+                if (&worker == &workers_[0]) return;
+                break;
+            }
+        }
+        ahead_.emplace(key, Ahead{});
+        // The files wanted soon go before those wanted later, each kind in the order asked.
+        auto at = queue_.end();
+        if (soon) at = std::find_if(queue_.begin(), queue_.end(), [](const Queued& q) { return !q.soon; });
+        queue_.insert(at, Queued{key, soon});
+        wake_.notify_all();
+#endif
+    }
+
+    DataPtr Take(const std::string& key) {
+        std::unique_lock lock(mutex_);
+        if (auto it = taken_.find(key); it != taken_.end()) return it->second;
+        auto it = ahead_.find(key);
+        if (it == ahead_.end()) {
+            // Never read ahead: read here and now, marked as under way so
+            // that nobody queues it meanwhile.
+            it = ahead_.emplace(key, Ahead{State::ReadingHere, {}, nullptr}).first;
+            ++readOnLoad_;
+            lock.unlock();
+            FileRead r;
+            std::exception_ptr fault;
+            try {
+                r = ReadSkeletonFile(key);
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            lock.lock();
+            it->second.read = std::move(r);
+            it->second.fault = fault;
+            it->second.state = State::Read;
+        } else if (it->second.state != State::Read) {
+            // Perhaps not done yet: the time spent here is waiting.
+            if (it->second.state == State::Queued) {
+                // Wanted now: ahead of every file still queued.
+                auto q = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& e) { return e.key == key; });
+                if (q != queue_.end()) std::rotate(queue_.begin(), q, std::next(q));
+            }
+            const double before = engine::SteadySeconds();
+            read_.wait(lock, [&] { return it->second.state == State::Read; });
+            if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(engine::SteadySeconds() - before);
+        }
+        FileRead r = std::move(it->second.read);
+        std::exception_ptr fault = it->second.fault;
+        ahead_.erase(it);
+        if (fault) {
+            lock.unlock();
+            std::rethrow_exception(fault);
+        }
+        taken_.emplace(key, r.data);
+        lock.unlock();
+        Write(r.lines);
+        return r.data;
+    }
+
+    int ReadOnLoad() {
+        std::lock_guard lock(mutex_);
+        return readOnLoad_;
+    }
+
+    void WaitForAll() {
+        std::unique_lock lock(mutex_);
+        read_.wait(lock, [&] { return queue_.empty() && !Busy(); });
+    }
+
+    void Clear() {
+        std::unique_lock lock(mutex_);
+        for (const Queued& q : queue_) ahead_.erase(q.key);
+        queue_.clear();
+        // A file under way is let finish, so that nothing read before the clear lands after it.
+        read_.wait(lock, [&] { return !Busy(); });
+        ahead_.clear();
+        taken_.clear();
+    }
+
+private:
+    enum class State { Queued, Reading, ReadingHere, Read };
+    struct Ahead {
+        State state = State::Queued;
+        FileRead read;
+        std::exception_ptr fault;  // thrown again to the main thread on taking
+    };
+    struct Queued {
+        std::string key;
+        bool soon;
+    };
+
+    SkeletonFiles() {
+        // The resource folders' lists are made before this, so that they
+        // outlive the workers, which read through them until joined.
+        (void)engine::resources::Roots();
+    }
+
+    bool Busy() const {
+        for (auto& [key, a] : ahead_)
+            if (a.state == State::Reading || a.state == State::ReadingHere) return true;
+        return false;
+    }
+
+    void Work() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            std::string key = std::move(queue_.front().key);
+            queue_.pop_front();
+            auto it = ahead_.find(key);
+            it->second.state = State::Reading;
+            lock.unlock();
+            FileRead r;
+            std::exception_ptr fault;
+            try {
+                r = ReadSkeletonFile(key);
+            } catch (...) {
+                fault = std::current_exception();
+            }
+            lock.lock();
+            // Still there: Clear waits for the files under way, and only the main thread erases.
+            it->second.read = std::move(r);
+            it->second.fault = fault;
+            it->second.state = State::Read;
+            read_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;  // the workers: a file queued, or the end
+    std::condition_variable read_;  // the main thread: a file read
+    std::map<std::string, Ahead> ahead_;
+    std::deque<Queued> queue_;  // not begun yet, the first one next
+    std::unordered_map<std::string, DataPtr> taken_;
+    // Two, so that while one reads a large file (the pose, some hundred
+    // kilobytes) the small ones behind it are not held back.
+    std::thread workers_[2];
+    bool stopping_ = false;
+    int readOnLoad_ = 0;
+};
+
 }  // namespace
 
 std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePath) {
-    std::string key(resourcePath);
-    auto& c = cache();
-    if (auto it = c.find(key); it != c.end()) return it->second;
-    DataPtr data;
-    if (auto p = pending().find(key); p != pending().end()) {
-        // Read ahead and perhaps not done yet: the time spent here is waiting.
-        const double before = engine::SteadySeconds();
-        data = p->second.get();
-        if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(engine::SteadySeconds() - before);
-        pending().erase(p);
-    } else {
-        data = ReadSkeletonFile(key);
-    }
-    c.emplace(key, data);
-    return data;
+    return SkeletonFiles::Get().Take(std::string(resourcePath));
 }
 
-void PreloadSkeletonData(std::string_view resourcePath) {
-    std::string key(resourcePath);
-    if (key.empty() || cache().count(key) || pending().count(key)) return;
-#ifdef __EMSCRIPTEN__
-    // A browser page has no threads: the file is read when first asked for.
-    constexpr auto kReadAhead = std::launch::deferred;
-#else
-    constexpr auto kReadAhead = std::launch::async;
-#endif
-    pending().emplace(key, std::async(kReadAhead, [key] { return ReadSkeletonFile(key); }));
+void PreloadSkeletonData(std::string_view resourcePath, ReadAheadPriority priority) {
+    SkeletonFiles::Get().Start(std::string(resourcePath), priority == ReadAheadPriority::Soon);
 }
 
-void ClearSkeletonDataCache() {
-    for (auto& [key, work] : pending()) work.wait();
-    pending().clear();
-    cache().clear();
-}
+void WaitForSkeletonReadAhead() { SkeletonFiles::Get().WaitForAll(); }
+
+int SkeletonFilesReadOnLoad() { return SkeletonFiles::Get().ReadOnLoad(); }
+
+void ClearSkeletonDataCache() { SkeletonFiles::Get().Clear(); }
 
 }  // namespace skeleton

@@ -64,12 +64,24 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std
 
 // The skeleton at a resource path, read once and shared afterwards. A missing
 // or broken file is reported once and gives nothing (also on later calls).
+// A file read ahead is taken here, waiting for it if need be; its warnings
+// and its refusal are logged here too, never by a worker.
 std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePath);
-// Starts reading the skeleton at a resource path on a worker thread, so that
-// a large file is ready by the time it is shown: LoadSkeletonData takes the
-// result, waiting for it if need be. Nothing happens for one already read.
-void PreloadSkeletonData(std::string_view resourcePath);
-// Forgets every file read, so that the next load reads it again.
+
+// Files wanted soon (shown as soon as they are made) are read before those
+// wanted later (hidden until some moment of play).
+enum class ReadAheadPriority { Soon, Later };
+// Queues the skeleton at a resource path for reading on a skeleton worker
+// thread, so that it is ready by the time it is shown: LoadSkeletonData
+// takes the result. Nothing happens for one read or queued already. Safe to
+// call from any thread.
+void PreloadSkeletonData(std::string_view resourcePath, ReadAheadPriority priority = ReadAheadPriority::Later);
+// Blocks until every file queued has been read (tests).
+void WaitForSkeletonReadAhead();
+// How many files LoadSkeletonData has read itself, none of them ahead, in
+// this run (tests: play reads none).
+int SkeletonFilesReadOnLoad();
+// Forgets every file read or queued, so that the next load reads it again.
 void ClearSkeletonDataCache();
 
 }  // namespace skeleton

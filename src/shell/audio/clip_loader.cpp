@@ -36,21 +36,32 @@ void ClipLoader::Work(Lane& lane) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !lane.jobs.empty(); });
+            // The later lane waits while effects are wanted: on a machine of
+            // one or two cores a track decoding beside them would slow both
+            // the effects and the frames.
+            wake_.wait(lock, [&] {
+                return stopping_ || (!lane.jobs.empty() && (&lane == &soon_ || (soon_.jobs.empty() && !soonDecoding_)));
+            });
             if (stopping_) return;
             job = std::move(lane.jobs.front());
             lane.jobs.pop_front();
+            if (&lane == &soon_) soonDecoding_ = true;
         }
         Result r;
         r.clip = decode_(job.path, &r.whyNot);
         job.done.set_value(std::move(r));
+        if (&lane == &soon_) {
+            std::lock_guard lock(mutex_);
+            soonDecoding_ = false;
+        }
+        wake_.notify_all();
     }
 }
 
 void ClipLoader::Start(const std::string& path, [[maybe_unused]] Priority priority) {
     if (path.empty() || results_.count(path) || ResourcesCache::Holds(path)) return;
     Job job{path, {}};
-    results_.emplace(path, job.done.get_future().share());
+    results_.emplace(path, job.done.get_future());
 #ifdef __EMSCRIPTEN__
     // A browser page has no threads: the clip is decoded here.
     Result r;
@@ -75,9 +86,9 @@ void ClipLoader::Wait(const std::string& path) const {
     if (auto it = results_.find(path); it != results_.end()) it->second.wait();
 }
 
-std::shared_ptr<engine::AudioClip> ClipLoader::Finish(std::map<std::string, std::shared_future<Result>>::iterator it) {
+std::shared_ptr<engine::AudioClip> ClipLoader::Finish(std::map<std::string, std::future<Result>>::iterator it) {
     std::string path = it->first;
-    Result r = it->second.get();
+    Result r = it->second.get();  // moved out of the future
     results_.erase(it);
     // The worker does not log: its one message is given here, on the main thread.
     if (!r.clip && !r.whyNot.empty()) engine::log::Warning("{}", r.whyNot);
@@ -107,6 +118,8 @@ std::shared_ptr<engine::AudioClip> ClipLoader::Take(const std::string& path) {
                     break;
                 }
     }
+    // The later lane may go on once no effect is left queued.
+    if (queued) wake_.notify_all();
     if (queued) {
         Result r;
         r.clip = decode_(path, &r.whyNot);

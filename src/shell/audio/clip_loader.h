@@ -8,7 +8,8 @@
 // (an effect plays now or never).
 //
 // Two workers decode in order: one the clips wanted soon (effects), one the
-// others (music), so that a long track never holds an effect back.
+// others (music), so that a long track never holds an effect back; the
+// second waits while the first has work.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -67,12 +68,16 @@ private:
         std::thread worker;
     };
     void Work(Lane& lane);
-    std::shared_ptr<engine::AudioClip> Finish(std::map<std::string, std::shared_future<Result>>::iterator it);
+    std::shared_ptr<engine::AudioClip> Finish(std::map<std::string, std::future<Result>>::iterator it);
 
     Decoder decode_;
-    std::map<std::string, std::shared_future<Result>> results_;  // main thread only
+    // Main thread only. Each result is taken once, moved out: the clip itself
+    // is shared, never copied, and goes into the resource cache for every
+    // later play.
+    std::map<std::string, std::future<Result>> results_;
     std::mutex mutex_;
     std::condition_variable wake_;
     Lane soon_, later_;
+    bool soonDecoding_ = false;  // the soon lane's worker is decoding
     bool stopping_ = false;
 };

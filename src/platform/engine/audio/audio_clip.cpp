@@ -35,21 +35,45 @@ bool MixerOpenInClipFormat() {
            format == AUDIO_S16SYS && channels == AudioClip::kChannels;
 }
 
-bool DecodeWithMixer(const std::string& file, std::vector<int16_t>& out, std::string& error) {
+// Samples in a buffer of the decoder's, which the clip keeps.
+struct Decoded {
+    std::shared_ptr<const void> buffer;
+    std::span<const int16_t> samples;
+};
+
+// Whole left/right frames of `bytes` bytes of samples at `data`.
+std::span<const int16_t> Frames(const void* data, size_t bytes) {
+    size_t count = bytes / sizeof(int16_t);
+    return {static_cast<const int16_t*>(data), count - count % AudioClip::kChannels};
+}
+
+bool DecodeWithMixer(const std::string& file, Decoded& out, std::string& error) {
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
         error = Mix_GetError();
         return false;
     }
-    size_t count = chunk->alen / sizeof(int16_t);
-    out.resize(count - count % AudioClip::kChannels);
-    std::memcpy(out.data(), chunk->abuf, out.size() * sizeof(int16_t));
+    // The chunk's samples become the clip's (the mixer allocates them with
+    // SDL_malloc); only the chunk itself is freed.
+    Uint8* samples = chunk->abuf;
+    Uint32 bytes = chunk->alen;
+    if (chunk->allocated) {
+        chunk->abuf = nullptr;
+        chunk->allocated = 0;
+        out.buffer = std::shared_ptr<const void>(samples, [](const void* p) { SDL_free(const_cast<void*>(p)); });
+    } else {
+        // Not the chunk's to give (never so for a file): copied.
+        auto copy = std::make_shared<std::vector<Uint8>>(samples, samples + bytes);
+        samples = copy->data();
+        out.buffer = std::move(copy);
+    }
     Mix_FreeChunk(chunk);
+    out.samples = Frames(samples, bytes);
     return true;
 }
 
 // Without a mixer SDL itself still reads and converts WAV files.
-bool DecodeWav(const std::string& file, std::vector<int16_t>& out, std::string& error) {
+bool DecodeWav(const std::string& file, Decoded& out, std::string& error) {
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -65,12 +89,13 @@ bool DecodeWav(const std::string& file, std::vector<int16_t>& out, std::string& 
         SDL_FreeWAV(buffer);
         return false;
     }
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-    std::memcpy(work.data(), buffer, length);
+    // Converted in place, in room for the converted length.
+    auto work = std::make_shared<std::vector<Uint8>>(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(work->data(), buffer, length);
     SDL_FreeWAV(buffer);
     size_t bytes = length;
     if (needed > 0) {
-        cvt.buf = work.data();
+        cvt.buf = work->data();
         cvt.len = static_cast<int>(length);
         if (SDL_ConvertAudio(&cvt) != 0) {
             error = SDL_GetError();
@@ -78,9 +103,8 @@ bool DecodeWav(const std::string& file, std::vector<int16_t>& out, std::string& 
         }
         bytes = static_cast<size_t>(cvt.len_cvt);
     }
-    size_t count = bytes / sizeof(int16_t);
-    out.resize(count - count % AudioClip::kChannels);
-    std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+    out.samples = Frames(work->data(), bytes);
+    out.buffer = std::move(work);
     return true;
 }
 
@@ -122,13 +146,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     clip->name_ = path;
     clip->file_ = *file;
     std::string error;
+    Decoded decoded;
     bool ok;
     if (MixerOpenInClipFormat()) {
-        ok = DecodeWithMixer(*file, clip->samples_, error);
+        ok = DecodeWithMixer(*file, decoded, error);
     } else {
         std::string magic = Magic(*file);
         if (magic == "RIFF") {
-            ok = DecodeWav(*file, clip->samples_, error);
+            ok = DecodeWav(*file, decoded, error);
         } else if (magic == "OggS") {
             // Only the mixer decodes Ogg; with none open nothing is heard anyway.
             clip->decoded_ = false;
@@ -139,6 +164,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
         }
     }
     if (!ok) return refuse(fmt::format("cannot read sound \"{}\" from {}: {}", path, *file, error));
+    clip->buffer_ = std::move(decoded.buffer);
+    clip->samples_ = decoded.samples;
     clip->decoded_ = true;
     std::lock_guard lock(c.mutex);
     // Another thread may have decoded the same file meanwhile: one clip is shared.

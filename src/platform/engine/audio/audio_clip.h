@@ -4,6 +4,7 @@
 // Sounds/sfx_win.wav and Sounds/sfx_win.ogg under the asset folders.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
     // Interleaved left/right samples.
-    const std::vector<int16_t>& samples() const { return samples_; }
+    std::span<const int16_t> samples() const { return samples_; }
     int sampleFrames() const { return static_cast<int>(samples_.size() / kChannels); }
     // Seconds.
     float length() const { return static_cast<float>(sampleFrames()) / kFrequency; }
@@ -38,7 +39,9 @@ public:
 private:
     std::string name_;
     std::string file_;
-    std::vector<int16_t> samples_;
+    // The decoder's own buffer, kept as it was decoded rather than copied.
+    std::shared_ptr<const void> buffer_;
+    std::span<const int16_t> samples_;  // in buffer_
     bool decoded_ = false;
 };
 
