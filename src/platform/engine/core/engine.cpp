@@ -1,6 +1,7 @@
 #include "platform/engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
 
@@ -10,7 +11,10 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-}
+std::atomic<uint64_t> g_subsystemsStamps{0};
+}  // namespace
+
+uint64_t Engine::NewSubsystemsStamp() { return ++g_subsystemsStamps; }
 
 Engine::Engine(EngineConfig config) : config_(config), random_(config.randomSeed) {
     previous_ = g_current;
@@ -32,19 +36,20 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::SortSubsystems() {
-    ordered_.clear();
-    for (auto& s : subsystems_) ordered_.push_back(s.get());
-    std::stable_sort(ordered_.begin(), ordered_.end(),
+    auto ordered = std::make_shared<std::vector<Subsystem*>>();
+    for (auto& s : subsystems_) ordered->push_back(s.get());
+    std::stable_sort(ordered->begin(), ordered->end(),
                      [](Subsystem* a, Subsystem* b) { return a->order() < b->order(); });
+    ordered_ = std::move(ordered);
 }
 
 // Subsystems may be added while a phase runs (the tween system installs itself
 // on first use, perhaps from a call-back). Each phase walks the list as it
 // stood when the phase began; a newcomer joins from the next phase.
 template <class F>
-static void ForEachSubsystem(const std::vector<Subsystem*>& list, F&& f) {
-    const std::vector<Subsystem*> phase = list;
-    for (Subsystem* s : phase) f(s);
+static void ForEachSubsystem(const std::shared_ptr<const std::vector<Subsystem*>>& list, F&& f) {
+    const std::shared_ptr<const std::vector<Subsystem*>> phase = list;
+    for (Subsystem* s : *phase) f(s);
 }
 
 void Engine::FlushFrameTiming() {

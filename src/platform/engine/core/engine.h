@@ -67,12 +67,23 @@ public:
         subsystemsByType_[std::type_index(typeid(T))] = raw;
         subsystems_.push_back(std::move(s));
         SortSubsystems();
+        subsystemsStamp_ = NewSubsystemsStamp();
         return raw;
     }
     template <class T>
     T* GetSubsystem() const {
+        // Asked thousands of times a frame (every drawable finds the renderer):
+        // the last answer per type is kept while the engine's stamp stays.
+        struct Kept {
+            uint64_t stamp = 0;
+            T* subsystem = nullptr;
+        };
+        static thread_local Kept kept;
+        if (kept.stamp == subsystemsStamp_) return kept.subsystem;
         auto it = subsystemsByType_.find(std::type_index(typeid(T)));
-        return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        T* found = it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        kept = {subsystemsStamp_, found};
+        return found;
     }
 
     // Runs one frame that lasted `unscaledDt` seconds of real time.
@@ -124,11 +135,16 @@ public:
 
 private:
     void SortSubsystems();
+    // Unique among all engines of the run, renewed whenever the subsystems change.
+    static uint64_t NewSubsystemsStamp();
+    uint64_t subsystemsStamp_ = NewSubsystemsStamp();
     EngineConfig config_;
     Scene scene_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
-    std::vector<Subsystem*> ordered_;
+    // Replaced, never changed in place, when a subsystem is added: a phase
+    // holds the list it began with without copying it.
+    std::shared_ptr<const std::vector<Subsystem*>> ordered_ = std::make_shared<std::vector<Subsystem*>>();
     float accumulator_ = 0;
     bool fixedStepsDone_ = false;  // this frame's fixed steps have run
     std::mt19937_64 random_;

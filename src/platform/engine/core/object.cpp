@@ -1,6 +1,7 @@
 #include "platform/engine/core/object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/scene.h"
@@ -11,46 +12,71 @@ namespace engine {
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
-void Transform::Touch() {
+void Transform::Touch(bool moved) {
     ++version_;
-    for (auto& ch : owner_->children_) ch->transform_.Touch();
+    if (moved) cached_ &= kLocalMatrixCached;
+    for (auto& ch : owner_->children_) ch->transform_.Touch(moved);
 }
+
+namespace {
+// A value written again unchanged, to the bit, leaves every derived value as it was.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 void Transform::SetLocalPosition(Vec3 p) {
+    bool moved = !SameBits(p, localPosition_);
     localPosition_ = p;
-    Touch();
+    // The matrix's translation is the position itself: no need to build it again.
+    localMatrix_.tx = p.x;
+    localMatrix_.ty = p.y;
+    Touch(moved);
 }
 void Transform::SetLocalEulerAngles(Vec3 e) {
+    bool moved = !SameBits(e, localEuler_);
     localEuler_ = e;
-    Touch();
+    if (moved) cached_ &= ~kLocalMatrixCached;
+    Touch(moved);
 }
 void Transform::SetLocalRotation(float degrees) {
+    bool moved = !SameBits(degrees, localEuler_.z);
     localEuler_.z = degrees;
-    Touch();
+    if (moved) cached_ &= ~kLocalMatrixCached;
+    Touch(moved);
 }
 void Transform::SetLocalScale(Vec3 s) {
+    bool moved = !SameBits(s, localScale_);
     localScale_ = s;
-    Touch();
+    if (moved) cached_ &= ~kLocalMatrixCached;
+    Touch(moved);
 }
 
-Affine2 Transform::LocalMatrix() const {
-    return Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+Affine2 Transform::ComputeLocalMatrix() const {
+    localMatrix_ = Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+    cached_ |= kLocalMatrixCached;
+    return localMatrix_;
 }
 
-Affine2 Transform::LocalToWorld() const {
+Affine2 Transform::ComputeLocalToWorld() const {
     Affine2 m = LocalMatrix();
     for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
+    localToWorld_ = m;
+    cached_ |= kLocalToWorldCached;
     return m;
 }
 
-Vec3 Transform::position() const {
+Vec3 Transform::ComputePosition() const {
     Vec2 p = localPosition_.xy();
     float z = localPosition_.z;
     for (Transform* t = parent(); t; t = t->parent()) {
         p = t->LocalMatrix().Apply(p);
         z += t->localPosition_.z;
     }
-    return {p, z};
+    position_ = {p, z};
+    cached_ |= kPositionCached;
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -63,20 +89,16 @@ void Transform::SetPosition(Vec3 p) {
     SetLocalPosition({local, p.z - par->position().z});
 }
 
-float Transform::rotation() const {
-    float r = localEuler_.z;
-    for (Transform* t = parent(); t; t = t->parent()) r += t->localEuler_.z;
-    return r;
-}
-
 void Transform::SetRotation(float degrees) {
     Transform* par = parent();
     SetLocalRotation(par ? degrees - par->rotation() : degrees);
 }
 
-Vec3 Transform::eulerAngles() const {
+Vec3 Transform::ComputeEulerAngles() const {
     Vec3 e = localEuler_;
     for (Transform* t = parent(); t; t = t->parent()) e += t->localEuler_;
+    euler_ = e;
+    cached_ |= kEulerCached;
     return e;
 }
 
@@ -85,10 +107,12 @@ void Transform::SetEulerAngles(Vec3 e) {
     SetLocalEulerAngles(par ? e - par->eulerAngles() : e);
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::ComputeLossyScale() const {
     Vec3 s = localScale_;
     for (Transform* t = parent(); t; t = t->parent())
         s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+    lossyScale_ = s;
+    cached_ |= kScaleCached;
     return s;
 }
 
@@ -189,13 +213,14 @@ GameObject::~GameObject() = default;
 Component* GameObject::AttachComponent(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->type_ = &typeid(*raw);
     components_.push_back(std::move(c));
     scene_->Register(raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;
         raw->Awake();
         if (raw->enabled_ && activeInHierarchy_ && !raw->IsDestroyed() && !raw->enableCalled_) {
-            raw->enableCalled_ = true;
+            raw->MarkEnableCalled(true);
             raw->OnEnable();
             scene_->QueueStart(raw);
         }
@@ -231,7 +256,7 @@ void GameObject::ActivateComponents() {
             c->Awake();
         }
         if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_ && !c->IsDestroyed()) {
-            c->enableCalled_ = true;
+            c->MarkEnableCalled(true);
             c->OnEnable();
             if (!c->started_) scene_->QueueStart(c.get());
         }
@@ -242,7 +267,7 @@ void GameObject::DeactivateComponents() {
     auto comps = components_;
     for (auto& c : comps) {
         if (c->enableCalled_) {
-            c->enableCalled_ = false;
+            c->MarkEnableCalled(false);
             c->OnDisable();
         }
         c->StopAllRoutines();
@@ -259,16 +284,26 @@ void GameObject::DontDestroyOnLoad() {
 
 Component::~Component() = default;
 
+void Component::MarkEnableCalled(bool called) {
+    enableCalled_ = called;
+    // Only enabled components are in the scene's phase lists.
+    if (registryIndex_ < 0) return;
+    if (called)
+        gameObject_->scene_->Enlist(this);
+    else
+        gameObject_->scene_->Delist(this);
+}
+
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
     if (!gameObject_ || !gameObject_->activeInHierarchy_ || IsDestroyed()) return;
     if (e && !enableCalled_) {
-        enableCalled_ = true;
+        MarkEnableCalled(true);
         OnEnable();
         if (!started_) gameObject_->scene_->QueueStart(this);
     } else if (!e && enableCalled_) {
-        enableCalled_ = false;
+        MarkEnableCalled(false);
         OnDisable();
         StopAllRoutines();
     }
@@ -291,6 +326,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     // The entry is listed while the body runs to its first wait (so that the
     // body can stop it), but the coroutine frame stays here until it suspends.
     routines_.push_back({id, Routine()});
+    if (!routineListed_ && registryIndex_ >= 0) gameObject_->scene_->ListRoutineOwner(this);
     routine.handle().resume();
     auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id.value == id.value; });
     if (it == routines_.end()) return {};

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and their components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,18 +39,18 @@ public:
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    Vec3 position() const { return (cached_ & kPositionCached) ? position_ : ComputePosition(); }
     void SetPosition(Vec3 p);
     // World rotation about z, in degrees.
-    float rotation() const;
+    float rotation() const { return eulerAngles().z; }
     void SetRotation(float degrees);
-    Vec3 eulerAngles() const;
+    Vec3 eulerAngles() const { return (cached_ & kEulerCached) ? euler_ : ComputeEulerAngles(); }
     void SetEulerAngles(Vec3 e);
     // Product of the scales along the chain (exact without rotated non-uniform parents).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return (cached_ & kScaleCached) ? lossyScale_ : ComputeLossyScale(); }
 
-    Affine2 LocalMatrix() const;
-    Affine2 LocalToWorld() const;
+    Affine2 LocalMatrix() const { return (cached_ & kLocalMatrixCached) ? localMatrix_ : ComputeLocalMatrix(); }
+    Affine2 LocalToWorld() const { return (cached_ & kLocalToWorldCached) ? localToWorld_ : ComputeLocalToWorld(); }
     Affine2 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -72,12 +73,38 @@ public:
 
 private:
     friend class GameObject;
-    void Touch();
+    // Counts a change here and below; `moved`: a local value really changed
+    // (the version counts every write, even of the same value).
+    void Touch(bool moved = true);
+    Vec3 ComputePosition() const;
+    Vec3 ComputeEulerAngles() const;
+    Vec3 ComputeLossyScale() const;
+    Affine2 ComputeLocalMatrix() const;
+    Affine2 ComputeLocalToWorld() const;
+
     GameObject* owner_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     unsigned version_ = 0;
+
+    // Derived values are read far more often than objects move, so each is
+    // kept once computed: Touch (this transform or a parent changed) drops the
+    // world values, a local rotation or scale change drops the local matrix.
+    // Each holds exactly what the walk up the parents computes.
+    enum : uint8_t {
+        kLocalMatrixCached = 1,
+        kPositionCached = 2,
+        kEulerCached = 4,
+        kScaleCached = 8,
+        kLocalToWorldCached = 16,
+    };
+    mutable uint8_t cached_ = 0;
+    mutable Vec3 position_;
+    mutable Vec3 euler_;
+    mutable Vec3 lossyScale_;
+    mutable Affine2 localMatrix_;
+    mutable Affine2 localToWorld_;
 };
 
 class GameObject : public Object {
@@ -130,6 +157,12 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // The component as a T, or null: what dynamic_cast answers, with the
+    // answer for each type of component kept per T (a cast walks the type's
+    // bases comparing names, and the layout asks thousands of times a frame).
+    template <class T>
+    static T* ComponentAs(Component* c);
 
     // Survives the clearing of the scene (service objects).
     void DontDestroyOnLoad();
@@ -189,12 +222,15 @@ public:
     // in the hierarchy, OnEnable, Start before the first Update or
     // FixedUpdate, then Update and LateUpdate every frame and FixedUpdate every
     // physics step; OnDisable and OnDestroy at the end.
+    // A type without its own Update, LateUpdate or FixedUpdate lands in these
+    // empty ones once and is not called for that phase again (an override
+    // never calls them).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { unusedPhases_ |= kUpdatePhase; }
+    virtual void LateUpdate() { unusedPhases_ |= kLateUpdatePhase; }
+    virtual void FixedUpdate() { unusedPhases_ |= kFixedUpdatePhase; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -219,8 +255,15 @@ private:
         Routine routine;
     };
     void ResumeRoutines(double time, double unscaledTime);
+    void MarkEnableCalled(bool called);
+    // Bits by the scene's phase numbers: FixedUpdate, Update, LateUpdate.
+    enum : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
 
     GameObject* gameObject_ = nullptr;
+    const std::type_info* type_ = nullptr;  // its own type, from when it was attached
+    uint64_t order_ = 0;                    // registration order in the scene, kept for good
+    uint8_t unusedPhases_ = 0;
+    bool routineListed_ = false;  // in the scene's list of components with routines
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -231,18 +274,40 @@ private:
 };
 
 template <class T>
-T* GameObject::GetComponent() const {
-    if constexpr (std::is_final_v<T>) {
-        // Nothing derives from a final type: its exact type is a cheaper test
-        // than a cast (the layout asks every frame for every element).
-        for (auto& c : components_) {
-            const auto& component = *c;  // typeid of a plain reference: clang warns on *c
-            if (typeid(component) == typeid(T) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+T* GameObject::ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    const std::type_info* type = c->type_ ? c->type_ : &typeid(*c);
+    bool is = type == &typeid(T);
+    if (!is) {
+        // A small table per T and thread, by the type's address; a slot taken
+        // by another type is simply asked again.
+        struct Kept {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        static thread_local Kept kept[64];
+        auto bits = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(type) >> 3);
+        Kept& k = kept[(bits * 0x9E3779B1u) >> 26];  // Fibonacci hashing: the top 6 bits
+        if (k.type != type) {
+            if constexpr (std::is_final_v<T>)
+                k.is = *type == typeid(T);
+            else
+                k.is = dynamic_cast<T*>(c) != nullptr;
+            k.type = type;
         }
-    } else {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+        is = k.is;
     }
+    if (!is) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);  // an interface beside Component
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) return t;
     return nullptr;
 }
 
@@ -250,7 +315,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     return out;
 }
 

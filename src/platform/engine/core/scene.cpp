@@ -30,18 +30,61 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
+namespace {
+auto SlotAt(auto& list, uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order, [](const auto& s, uint64_t o) { return s.order < o; });
+}
+}  // namespace
+
 void Scene::Register(Component* c) {
     c->registryIndex_ = static_cast<int>(components_.size());
     components_.push_back(c);
+    c->order_ = nextOrder_++;
     ++liveCount_;
+}
+
+void Scene::Fill(std::vector<Slot>& list, Component* c) {
+    auto it = SlotAt(list, c->order_);
+    if (it != list.end() && it->order == c->order_) {
+        it->component = c;  // its slot is still there, vacated
+        return;
+    }
+    list.insert(it, {c->order_, c});
+    ++slotsInserted_;
+}
+
+void Scene::Vacate(std::vector<Slot>& list, const Component* c) {
+    auto it = SlotAt(list, c->order_);
+    if (it == list.end() || it->component != c) return;
+    it->component = nullptr;
+    ++vacatedSlots_;
+}
+
+void Scene::Enlist(Component* c) {
+    static_assert(Component::kFixedUpdatePhase == 1 << kFixedUpdate && Component::kUpdatePhase == 1 << kUpdate &&
+                  Component::kLateUpdatePhase == 1 << kLateUpdate);
+    for (int p = 0; p < kPhaseCount; ++p)
+        if (!(c->unusedPhases_ & PhaseBit(p))) Fill(called_[p], c);
+}
+
+void Scene::Delist(Component* c) {
+    for (auto& list : called_) Vacate(list, c);
 }
 
 void Scene::Unregister(Component* c) {
     if (c->registryIndex_ < 0) return;
     components_[c->registryIndex_] = nullptr;
     c->registryIndex_ = -1;
+    Delist(c);
+    if (c->routineListed_) Vacate(routineOwners_, c);
+    c->routineListed_ = false;
     --liveCount_;
     needsCompact_ = true;
+}
+
+void Scene::ListRoutineOwner(Component* c) {
+    c->routineListed_ = true;
+    Fill(routineOwners_, c);
 }
 
 void Scene::QueueStart(Component* c) {
@@ -76,7 +119,7 @@ void Scene::DestroyNow(Component* c) {
             if (p.get() == c) keep = p;
     }
     if (c->enableCalled_) {
-        c->enableCalled_ = false;
+        c->MarkEnableCalled(false);
         c->OnDisable();
     }
     c->StopAllRoutines();
@@ -178,33 +221,54 @@ void Scene::RunPendingStarts() {
 }
 
 template <class F>
-void Scene::ForEachCalled(F&& f) {
-    // Components added during the pass wait for the next one; removed ones read as null.
+void Scene::Walk(std::vector<Slot>& list, F&& visit) {
     PassGuard guard(this);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_) f(c);
+    // Components added during the pass wait for the next one; those that
+    // join a list during it (enabled, or given a routine) are visited when
+    // they come later in the order, as in a walk over every component.
+    const uint64_t limit = nextOrder_;
+    for (size_t i = 0; i < list.size() && list[i].order < limit;) {
+        const Slot s = list[i];
+        const unsigned inserted = slotsInserted_;
+        if (s.component) visit(s.component);
+        if (inserted != slotsInserted_) {
+            i = static_cast<size_t>(SlotAt(list, s.order + 1) - list.begin());  // the slots behind moved
+            continue;
+        }
+        ++i;
     }
+}
+
+template <class F>
+void Scene::CallPhase(Phase phase, F&& f) {
+    auto& list = called_[phase];
+    Walk(list, [&](Component* c) {
+        if (!c->started_ || !c->enableCalled_) return;
+        f(c);
+        // Its type has no call-back of its own for this phase: it leaves the list for good.
+        if (c->unusedPhases_ & PhaseBit(phase)) Vacate(list, c);
+    });
 }
 
 void Scene::FixedUpdate() {
-    ForEachCalled([](Component* c) { c->FixedUpdate(); });
+    CallPhase(kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 void Scene::Update() {
-    ForEachCalled([](Component* c) { c->Update(); });
+    CallPhase(kUpdate, [](Component* c) { c->Update(); });
 }
 void Scene::LateUpdate() {
-    ForEachCalled([](Component* c) { c->LateUpdate(); });
+    CallPhase(kLateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::ResumeRoutines(double time, double unscaledTime) {
-    PassGuard guard(this);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->hasRoutines() && c->enableCalled_) c->ResumeRoutines(time, unscaledTime);
-    }
+    Walk(routineOwners_, [&](Component* c) {
+        if (!c->hasRoutines()) {
+            Vacate(routineOwners_, c);
+            c->routineListed_ = false;
+        } else if (c->enableCalled_) {
+            c->ResumeRoutines(time, unscaledTime);
+        }
+    });
 }
 
 void Scene::FlushDestroyed() {
@@ -221,7 +285,8 @@ void Scene::FlushDestroyed() {
     // Inside a pass the caller may itself be in the graveyard: keep it for now.
     if (passDepth_ > 0) return;
     graveyard_.clear();
-    if (needsCompact_) Compact();
+    // Slots left by disabled components are dropped once there are a few.
+    if (needsCompact_ || vacatedSlots_ > kVacatedSlotsKept) Compact();
 }
 
 void Scene::Compact() {
@@ -233,6 +298,12 @@ void Scene::Compact() {
         }
     }
     components_.resize(j);
+    auto drop = [](std::vector<Slot>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Slot& s) { return !s.component; }), list.end());
+    };
+    for (auto& list : called_) drop(list);
+    drop(routineOwners_);
+    vacatedSlots_ = 0;
     needsCompact_ = false;
 }
 

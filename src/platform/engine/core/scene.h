@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns the root objects, keeps the flat list of live components
 // that the loop calls, and carries out deferred destroys at the end of a frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ public:
     T* FindObjectOfType() const {
         for (Component* c : components_)
             if (c && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = GameObject::ComponentAs<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -50,7 +51,7 @@ public:
         std::vector<T*> out;
         for (Component* c : components_)
             if (c && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = GameObject::ComponentAs<T>(c)) out.push_back(t);
         return out;
     }
 
@@ -70,6 +71,8 @@ private:
     friend class Transform;
     void Register(Component* c);
     void Unregister(Component* c);
+    // A component that has just got its first routine joins the routine pass.
+    void ListRoutineOwner(Component* c);
     void QueueStart(Component* c);
     void DestroyNow(GameObject* obj);
     void DestroyNow(Component* c);
@@ -77,11 +80,35 @@ private:
     // takes them out of its list together (null for a destroy of its own).
     void DestroySubtree(GameObject* obj, GameObject* leavingWith);
     void Compact();
+    // A component in one phase's list, by its registration order.
+    struct Slot {
+        uint64_t order;
+        Component* component;  // null once it left
+    };
+    enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kPhaseCount };
+    static uint8_t PhaseBit(int phase) { return static_cast<uint8_t>(1u << phase); }
+    // Enabled (OnEnable ran) or no longer: joins or leaves the phase lists.
+    void Enlist(Component* c);
+    void Delist(Component* c);
+    void Fill(std::vector<Slot>& list, Component* c);
+    void Vacate(std::vector<Slot>& list, const Component* c);
     template <class F>
-    void ForEachCalled(F&& f);
+    void Walk(std::vector<Slot>& list, F&& visit);
+    template <class F>
+    void CallPhase(Phase phase, F&& f);
 
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // slots become null on removal
+    // What each phase walks, in registration order: the enabled components
+    // except those whose type has no call-back for it (found at their first
+    // call), and for the routines the components that have some. A pass walks
+    // only these rather than every component.
+    std::vector<Slot> called_[kPhaseCount];
+    std::vector<Slot> routineOwners_;
+    unsigned slotsInserted_ = 0;  // counts insertions, which move the slots behind
+    size_t vacatedSlots_ = 0;
+    static constexpr size_t kVacatedSlotsKept = 64;
+    uint64_t nextOrder_ = 1;
     // Handles: a component destroyed while its start waits reads as gone.
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> destroyQueue_;

@@ -346,7 +346,8 @@ void PhysicsWorld::Remove(Collider2D& c) {
 Rigidbody2D* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
     for (const GameObject* o = c.gameObject(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->impl_->body && rb->impl_->world == this)
+            if (auto* rb = GameObject::ComponentAs<Rigidbody2D>(comp.get());
+                rb && rb->impl_->body && rb->impl_->world == this)
                 return rb;
     return nullptr;
 }
@@ -599,7 +600,7 @@ void PhysicsWorld::SyncJoint(Joint2D& j) {
         in.attachGeneration = attachGeneration_;
         in.own = nullptr;
         for (auto& comp : j.gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->impl_->body) {
+            if (auto* rb = GameObject::ComponentAs<Rigidbody2D>(comp.get()); rb && rb->impl_->body) {
                 in.own = rb;
                 break;
             }
