@@ -2,6 +2,8 @@
 // token handed to attribution, and how messaging tasks are reported.
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 #include "platform/attribution/attribution.h"
 #include "platform/messaging/messaging.h"
@@ -23,6 +25,28 @@ void Deliver(const fs::path& inbox, const std::string& name, const std::string& 
 
 const std::vector<std::string> kMessageLines = {
     "Received a new message", "title: ", "body: ", "android channel_id: ", "from: ", "link: ", "data:", " "};
+
+// Subscribes to `topic` and waits up to two seconds for the task's end. The
+// answer lands in shared state, so a task that ends after the wait harms nothing.
+std::optional<messaging::Task> SubscribeAndWait(messaging::LocalPushService& push, const std::string& topic) {
+    struct Answer {
+        std::mutex m;
+        std::optional<messaging::Task> task;
+    };
+    auto answer = std::make_shared<Answer>();
+    push.SubscribeAsync(topic, [answer](messaging::Task t) {
+        std::lock_guard lock(answer->m);
+        answer->task = std::move(t);
+    });
+    for (int i = 0; i < 200; ++i) {
+        {
+            std::lock_guard lock(answer->m);
+            if (answer->task) return answer->task;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -124,17 +148,9 @@ TEST(MessagingTasks, LogTaskCompletionReportsEachEnding) {
 TEST(MessagingTasks, AnInvalidTopicFailsTheSubscription) {
     testing_support::TempDir dir;
     messaging::LocalPushService push(dir.path().string(), 0.05);
-    std::atomic<bool> done{false};
-    messaging::Task result;
-    std::mutex m;
-    push.SubscribeAsync("not a topic!", [&](messaging::Task t) {
-        std::lock_guard lock(m);
-        result = t;
-        done = true;
-    });
-    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(done);
-    std::lock_guard lock(m);
+    auto finished = SubscribeAndWait(push, "not a topic!");
+    ASSERT_TRUE(finished);
+    const messaging::Task& result = *finished;
     EXPECT_EQ(result.status, messaging::TaskStatus::Faulted);
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].code, messaging::ErrorCode::InvalidTopicName);
@@ -183,17 +199,9 @@ TEST(MessagingTasks, SubscribedTopicsAreKeptOrTheSubscriptionFails) {
     fs::remove(dir.path() / "topics.json");
     fs::create_directories(dir.path() / "topics.json" / "in the way");
     messaging::LocalPushService push(dir.path().string(), 0.05);
-    std::atomic<bool> done{false};
-    messaging::Task result;
-    std::mutex m;
-    push.SubscribeAsync("news", [&](messaging::Task t) {
-        std::lock_guard lock(m);
-        result = t;
-        done = true;
-    });
-    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(done);
-    std::lock_guard lock(m);
+    auto finished = SubscribeAndWait(push, "news");
+    ASSERT_TRUE(finished);
+    const messaging::Task& result = *finished;
     EXPECT_EQ(result.status, messaging::TaskStatus::Faulted);
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].text, "cannot keep the topics in " + dir.path().string());

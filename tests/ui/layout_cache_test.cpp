@@ -16,13 +16,6 @@
 namespace ui_test {
 namespace {
 
-void ExpectRect(Rect got, Rect want) {
-    EXPECT_NEAR(got.x, want.x, 1e-3f);
-    EXPECT_NEAR(got.y, want.y, 1e-3f);
-    EXPECT_NEAR(got.width, want.width, 1e-3f);
-    EXPECT_NEAR(got.height, want.height, 1e-3f);
-}
-
 // A panel with a child stretched over it with 10 units of margin, and a
 // second panel beside it; one frame has laid them out.
 class LaidOut : public UiFixture {

@@ -49,6 +49,14 @@ private:
     }
 };
 
+// A rectangle within a thousandth of the expected one.
+inline void ExpectRect(Rect got, Rect want) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f);
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_NEAR(got.width, want.width, 1e-3f);
+    EXPECT_NEAR(got.height, want.height, 1e-3f);
+}
+
 // An element placed by its rectangle on the canvas (x, y of the lower left
 // corner), under `parent` or the canvas itself.
 inline GameObject* PlaceElement(Canvas& canvas, const std::string& name, Rect r, GameObject* parent = nullptr) {

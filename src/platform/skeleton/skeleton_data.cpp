@@ -621,17 +621,9 @@ public:
             it = ahead_.emplace(key, Ahead{State::ReadingHere, {}, nullptr}).first;
             ++readOnLoad_;
             lock.unlock();
-            FileRead r;
-            std::exception_ptr fault;
-            try {
-                r = ReadSkeletonFile(key);
-            } catch (...) {
-                fault = std::current_exception();
-            }
+            Ahead done = ReadNow(key);
             lock.lock();
-            it->second.read = std::move(r);
-            it->second.fault = fault;
-            it->second.state = State::Read;
+            it->second = std::move(done);
         } else if (it->second.state != State::Read) {
             // Perhaps not done yet: the time spent here is waiting.
             if (it->second.state == State::Queued) {
@@ -688,6 +680,18 @@ private:
         bool soon;
     };
 
+    // The file read, or its fault kept to be thrown on taking; no lock held.
+    static Ahead ReadNow(const std::string& key) {
+        Ahead done;
+        done.state = State::Read;
+        try {
+            done.read = ReadSkeletonFile(key);
+        } catch (...) {
+            done.fault = std::current_exception();
+        }
+        return done;
+    }
+
     SkeletonFiles() {
         // The resource folders' lists are made before this, so that they
         // outlive the workers, which read through them until joined.
@@ -710,18 +714,10 @@ private:
             auto it = ahead_.find(key);
             it->second.state = State::Reading;
             lock.unlock();
-            FileRead r;
-            std::exception_ptr fault;
-            try {
-                r = ReadSkeletonFile(key);
-            } catch (...) {
-                fault = std::current_exception();
-            }
+            Ahead done = ReadNow(key);
             lock.lock();
             // Still there: Clear waits for the files under way, and only the main thread erases.
-            it->second.read = std::move(r);
-            it->second.fault = fault;
-            it->second.state = State::Read;
+            it->second = std::move(done);
             read_.notify_all();
         }
     }
