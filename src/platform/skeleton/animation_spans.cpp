@@ -54,22 +54,7 @@ public:
         size_t start = pos_;
         char c = text_[pos_];
         if (c == '"') return String();
-        if (c == '{' || c == '[') {
-            int depth = 0;
-            while (pos_ < text_.size()) {
-                SkipSpace();
-                if (pos_ >= text_.size()) break;
-                char d = text_[pos_];
-                if (d == '"') {
-                    if (!String()) return std::nullopt;
-                    continue;
-                }
-                ++pos_;
-                if (d == '{' || d == '[') ++depth;
-                if ((d == '}' || d == ']') && --depth == 0) return text_.substr(start, pos_ - start);
-            }
-            return std::nullopt;
-        }
+        if (c == '{' || c == '[') return Nested(start);
         while (pos_ < text_.size() && std::string_view(",}] \t\r\n/").find(text_[pos_]) == std::string_view::npos)
             ++pos_;
         if (pos_ == start) return std::nullopt;
@@ -77,6 +62,47 @@ public:
     }
 
 private:
+    // An object or list from `start` to its closing bracket, in one tight
+    // pass: strings (escapes included) and comments are stepped over whole,
+    // every other character only counts when it is a bracket. The pose
+    // skeleton's scan is most of its reading's serial part.
+    std::optional<std::string_view> Nested(size_t start) {
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
+        int depth = 0;
+        for (const char* p = begin + start; p < end;) {
+            switch (*p) {
+                case '"':
+                    for (++p; p < end && *p != '"'; ++p)
+                        if (*p == '\\' && ++p == end) break;
+                    if (p >= end) return std::nullopt;  // the string never closes
+                    ++p;
+                    continue;
+                case '/':
+                    if (p + 1 < end && (p[1] == '/' || p[1] == '*')) {
+                        pos_ = static_cast<size_t>(p - begin);
+                        SkipSpace();
+                        p = begin + pos_;
+                        continue;
+                    }
+                    break;
+                case '{':
+                case '[': ++depth; break;
+                case '}':
+                case ']':
+                    if (--depth == 0) {
+                        pos_ = static_cast<size_t>(p + 1 - begin);
+                        return text_.substr(start, pos_ - start);
+                    }
+                    break;
+                default: break;
+            }
+            ++p;
+        }
+        pos_ = text_.size();
+        return std::nullopt;
+    }
+
     void SkipSpace() {
         while (pos_ < text_.size()) {
             char c = text_[pos_];
