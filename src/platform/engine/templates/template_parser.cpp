@@ -295,7 +295,10 @@ private:
             if (!fields.is_object()) Fail(f, fieldsPlace, "expected an object of field values");
             const auto& declared = c.type->fields;
             c.fields.reserve(fields.size());
-            for (auto& [key, value] : fields.items()) {
+            for (auto& item : fields.items()) {
+                // Named, not a structured binding: the lambda below reads it (clang 14).
+                const std::string& key = item.key();
+                const Json& value = item.value();
                 auto it = std::find_if(declared.begin(), declared.end(),
                                        [&](const FieldSpec& d) { return d.name == key; });
                 if (it == declared.end()) {
