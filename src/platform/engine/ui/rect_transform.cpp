@@ -1,7 +1,7 @@
 #include "platform/engine/ui/rect_transform.h"
 
 #include <atomic>
-#include <bit>
+#include <cstring>
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/type_registry.h"
@@ -24,7 +24,7 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 // built". Atomic only so that a rectangle made off the main thread cannot tear it.
 std::atomic<uint64_t> g_rectEpoch{1};
 // Equal to the bit: the same inputs give the same results (0 and -0 differ).
-bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool SameBits(Vec2 a, Vec2 b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
 bool SameBits(const Rect& a, const Rect& b) {
     return SameBits(Vec2{a.x, a.y}, Vec2{b.x, b.y}) && SameBits(Vec2{a.width, a.height}, Vec2{b.width, b.height});
 }
