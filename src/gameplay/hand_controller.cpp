@@ -112,12 +112,12 @@ void HandController::DragStep(engine::Vec2 p, float step) {
 
     engine::GameObject* pm = pointMove.get();
     if (!pm) return;
-    engine::Vec2 next = MoveTowards(pointMovePosition_.Of(*pm).xy(), p, step);
+    engine::Vec2 next = MoveTowards(pm->transform().position().xy(), p, step);
     auto* rb = pm->GetComponent<engine::Rigidbody2D>();
     if (rb) rb->MovePosition(next);  // the drag target gets there at the next physics step
     if (!rb || std::isinf(step)) pm->transform().SetPosition({next, 0});
     // The hand follows where the drag target is now.
-    engine::Vec2 hand = MoveTowards(WorldPosition().xy(), pointMovePosition_.Of(*pm).xy(), step);
+    engine::Vec2 hand = MoveTowards(WorldPosition().xy(), pm->transform().position().xy(), step);
     transform().SetPosition({hand, 0});
     level->OnMove();
 }

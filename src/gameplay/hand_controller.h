@@ -64,13 +64,11 @@ public:
 
     bool IsKinematic() const;
     HandController* OtherHand() const;
-    // The hand's world position, read again only after the hand moved.
-    engine::Vec3 WorldPosition() const { return position_.Of(*this); }
+    engine::Vec3 WorldPosition() const { return transform().position(); }
 
 private:
     void DragStep(engine::Vec2 pos, float maxStep);
     void SetPicture(const std::string& sprite, float size);
-    CachedPosition position_, pointMovePosition_;
     // Resting on its node the hand, and its drag target with it, get the same
     // pose every physics step: a pose already there is not written again.
     PoseWriter restPose_, pointMoveRestPose_;

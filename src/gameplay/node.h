@@ -3,7 +3,6 @@
 // highlight while it is the landing candidate and fades out at the end.
 #include <cstdint>
 
-#include "level_objects/pose_cache.h"
 #include "platform/engine/core/object.h"
 
 namespace engine {
@@ -28,9 +27,5 @@ public:
     void Focus(bool isfocus);
     void ShowRender(bool isShow);
     void FadeOut(float time);
-    // The node's world position, read again only after the node moved (most never do).
-    engine::Vec3 WorldPosition() const { return position_.Of(*this); }
-
-private:
-    CachedPosition position_;
+    engine::Vec3 WorldPosition() const { return transform().position(); }
 };

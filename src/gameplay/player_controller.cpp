@@ -79,32 +79,20 @@ void PlayerController::DrawArm(engine::Vec2 a, engine::Vec2 b, engine::GameObjec
     if (arm) SetLine(*arm, a, b);
 }
 
-engine::Vec3 PlayerController::BodyPosition() const { return bodyPosition_.Of(*body); }
+engine::Vec3 PlayerController::BodyPosition() const { return body->transform().position(); }
 
 void PlayerController::UpdateArm(engine::GameObject* anchor, HandController* hand, engine::LineRenderer* arm,
-                                 engine::EdgeCollider2D* edge, const CachedPosition& anchorPosition,
-                                 PoseWriter& handPose) {
+                                 engine::EdgeCollider2D* edge, PoseWriter& handPose) {
     engine::GameObject* b = body.get();
     if (!anchor || !b) return;
-    // The anchor rides on the hand, on its pivot in the character's template:
-    // then it is where the hand is however the hand turns.
-    auto anchorPoint = [&] {
-        if (hand) {
-            engine::Vec3 h = hand->WorldPosition();
-            if (SitsOnPivot(anchor->transform(), hand->transform(), h)) return h.xy();
-        }
-        return anchorPosition.Of(*anchor).xy();
-    };
-    if (hand) DrawArm(anchorPoint(), BodyPosition().xy(), hand->gameObject(), arm, handPose);
+    if (hand) DrawArm(Pos(anchor), BodyPosition().xy(), hand->gameObject(), arm, handPose);
     // Read again: the hand may have turned.
-    if (edge) edge->SetPoints({anchorPoint(), BodyPosition().xy()});
+    if (edge) edge->SetPoints({Pos(anchor), BodyPosition().xy()});
 }
 
 void PlayerController::Update() {
-    UpdateArm(nodeLeftHand.get(), leftHand.get(), leftRender.get(), leftEdgeCollider2D.get(), leftAnchorPosition_,
-              leftHandPose_);
-    UpdateArm(nodeRightHand.get(), rightHand.get(), rightRender.get(), rightEdgeCollider2D.get(), rightAnchorPosition_,
-              rightHandPose_);
+    UpdateArm(nodeLeftHand.get(), leftHand.get(), leftRender.get(), leftEdgeCollider2D.get(), leftHandPose_);
+    UpdateArm(nodeRightHand.get(), rightHand.get(), rightRender.get(), rightEdgeCollider2D.get(), rightHandPose_);
     for (auto* edge : {leftEdgeCollider2D.get(), rightEdgeCollider2D.get()})
         if (edge && !edge->enabled()) edge->SetEnabled(true);
 }
@@ -135,7 +123,7 @@ void PlayerController::HeadFolow(HandController* handmove) {
     if (!GameController::Live() || !gc->level || !gc->level->IsMoving || !handmove) return;
     engine::Vec2 hand = handmove->WorldPosition().xy();
     bool left = hand.x < BodyPosition().x;
-    bool down = hand.y - headPosition_.Of(*skeletonHead).y <= -1;
+    bool down = hand.y - skeletonHead->transform().position().y <= -1;
     FolowState wanted = left ? (down ? FolowState::DownLeft : FolowState::UpLeft)
                              : (down ? FolowState::DownRight : FolowState::UpRight);
     if (folowState == wanted) return;

@@ -75,7 +75,7 @@ public:
     // leaves out a hand rotation that is already there.
     static void DrawArm(engine::Vec2 anchor, engine::Vec2 body, engine::GameObject* hand, engine::LineRenderer* arm,
                         PoseWriter& handPose);
-    // The body's world position, read once for all who ask while it stays put.
+    // The body's world position.
     engine::Vec3 BodyPosition() const;
 
 private:
@@ -83,7 +83,6 @@ private:
     void PlayHead(bool loop);
     void LetGo(HandController* hand, float gravityScale);
     void UpdateArm(engine::GameObject* anchor, HandController* hand, engine::LineRenderer* arm,
-                   engine::EdgeCollider2D* edge, const CachedPosition& anchorPosition, PoseWriter& handPose);
-    CachedPosition bodyPosition_, headPosition_, leftAnchorPosition_, rightAnchorPosition_;
+                   engine::EdgeCollider2D* edge, PoseWriter& handPose);
     PoseWriter leftHandPose_, rightHandPose_;
 };

@@ -23,8 +23,8 @@ void FeatureRay::OnTriggerEnter2D(engine::Collider2D& other) {
 
 void FeatureRay::Update() {
     if (!GameController::Live() || !isMove || !thanhChan || !point1) return;
-    engine::Vec2 at = barrierPosition_.Of(*thanhChan).xy();
-    engine::Vec2 to = endPosition_.Of(*point1).xy();
+    engine::Vec2 at = thanhChan->transform().position().xy();
+    engine::Vec2 to = point1->transform().position().xy();
     engine::Vec2 gap = to - at;
     float distance = gap.Length();
     if (distance <= kArrived) return;

@@ -2,7 +2,6 @@
 // The barrier: the first hand to touch it sets it sliding to `point1` at 3
 // units a second while the level is played; there it stays. `FeatureBD` is a
 // marker component of the level scenery with no behaviour of its own.
-#include "level_objects/pose_cache.h"
 #include "platform/engine/core/object.h"
 
 class FeatureRay : public engine::Component {
@@ -19,10 +18,6 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     // Slides the barrier over 1 s to `point1` (to `point0` when open); once only.
     void Swith();
-
-private:
-    // Arrived, the barrier and its end point stay put: read when they move.
-    CachedPosition barrierPosition_, endPosition_;
 };
 
 class FeatureBD : public engine::Component {

@@ -79,7 +79,7 @@ void MoveBoom::Start() {
 void MoveBoom::Update() {
     engine::GameObject* drop = pos2.get();
     if (!isMove || !GameController::Live() || !drop) return;
-    engine::Vec2 end = dropPosition_.Of(*drop).xy();
+    engine::Vec2 end = Pos(drop);
     float step = kSpeed * engine::Time::deltaTime();
     MoveTowards(boom1.get(), end, step);
     MoveTowards(boom2.get(), end, step);

@@ -3,7 +3,6 @@
 // units a second, drops the front one at the end (it falls, explodes 2 s
 // later and is gone 1 s after that) and puts a new bomb at the start. A bomb
 // that touches the character explodes at once.
-#include "level_objects/pose_cache.h"
 #include "level_objects/traps/trap.h"
 
 namespace engine {
@@ -42,7 +41,4 @@ public:
 
     void Start() override;
     void Update() override;
-
-private:
-    CachedPosition dropPosition_;  // the drop point stays put: read when it moves
 };

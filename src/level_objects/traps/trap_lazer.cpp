@@ -30,10 +30,10 @@ void TrapLazer::Deactivate() { Trap::Deactivate(); }
 
 void TrapLazer::Update() {
     if (!GameController::Live() || !isActivated || !isShoot || !startpoint || !directionpoint) return;
-    engine::Vec2 start = startPosition_.Of(*startpoint).xy();
+    engine::Vec2 start = Pos(startpoint.get());
     targets.clear();
     targets.push_back(start);
-    Shoot(start, directionPosition_.Of(*directionpoint).xy() - start);
+    Shoot(start, Pos(directionpoint.get()) - start);
 }
 
 TrapLazer::Hit TrapLazer::Cast(engine::Vec2 start, engine::Vec2 direction, float length) const {

@@ -54,7 +54,5 @@ private:
     // The first thing the ray meets that stops a beam: a solid collider or
     // the character. Triggers (other traps, pickups, the beam itself) let it through.
     Hit Cast(engine::Vec2 start, engine::Vec2 direction, float length) const;
-    // The emitter and its aim rarely move: their positions are read when they do.
-    CachedPosition startPosition_, directionPosition_;
     std::vector<engine::Vec2> colliderPoints_;  // kept from frame to frame: no allocation per frame
 };
