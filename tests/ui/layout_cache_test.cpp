@@ -275,11 +275,11 @@ TEST_F(UiFixture, RememberedCastsAgreeWithTheCast) {
     std::vector<Component*> kinds = MakeKinds(*obj, std::make_integer_sequence<int, 12>{});
     for (int round = 0; round < 3; ++round) {
         for (Component* c : kinds) {
-            EXPECT_EQ(ComponentAs<Graphic>(c), dynamic_cast<Graphic*>(c));
-            EXPECT_EQ(ComponentAs<IPointerDownHandler>(c), dynamic_cast<IPointerDownHandler*>(c));
+            EXPECT_EQ(GameObject::ComponentAs<Graphic>(c), dynamic_cast<Graphic*>(c));
+            EXPECT_EQ(GameObject::ComponentAs<IPointerDownHandler>(c), dynamic_cast<IPointerDownHandler*>(c));
         }
     }
-    EXPECT_EQ(ComponentAs<Graphic>(nullptr), nullptr);
+    EXPECT_EQ(GameObject::ComponentAs<Graphic>(nullptr), nullptr);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext
         float own = std::sqrt(std::fabs(m.Determinant())) * ctx.pixelsPerUnit();
         // By index: a graphic that adds a component while drawing must not upset the walk.
         for (size_t i = 0; i < obj.components().size(); ++i)
-            if (auto* g = ComponentAs<Graphic>(obj.components()[i].get()); g && g->enabled())
+            if (auto* g = GameObject::ComponentAs<Graphic>(obj.components()[i].get()); g && g->enabled())
                 g->DrawGraphic(ctx, {m, alpha, canvasPixelsPerUnit, own});
     }
     for (auto& child : obj.children()) DrawTree(*child, m, alpha, ctx, canvasPixelsPerUnit, false);

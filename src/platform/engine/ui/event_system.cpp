@@ -29,7 +29,8 @@ void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool bloc
         if (hasMask && rt && !rt->rect().Contains(local)) return;
         if (blocks && hasGraphic)
             for (auto& c : obj.components())
-                if (auto* g = ComponentAs<Graphic>(c.get()); g && g->enabled() && g->raycastTarget && g->HitTest(local))
+                if (auto* g = GameObject::ComponentAs<Graphic>(c.get());
+                    g && g->enabled() && g->raycastTarget && g->HitTest(local))
                     out.push_back({g, canvas});
     }
     for (auto& child : obj.children()) CollectHits(*child, m, point, blocks, canvas, false, out);
@@ -40,7 +41,7 @@ template <class H>
 GameObject* FindHandler(GameObject* from) {
     for (GameObject* o = from; o; o = o->parent())
         for (auto& c : o->components())
-            if (ComponentAs<H>(c.get()) && c->isActiveAndEnabled()) return o;
+            if (GameObject::ComponentAs<H>(c.get()) && c->isActiveAndEnabled()) return o;
     return nullptr;
 }
 
@@ -56,7 +57,7 @@ void Execute(const Handle<GameObject>& target, F&& f) {
     auto comps = obj->components();
     for (auto& c : comps) {
         if (!target || !c->isActiveAndEnabled()) continue;
-        if (auto* h = ComponentAs<H>(c.get())) f(*h);
+        if (auto* h = GameObject::ComponentAs<H>(c.get())) f(*h);
     }
 }
 

@@ -26,7 +26,7 @@ NodeParts ScanNode(const GameObject& obj, bool isRoot) {
             parts.rect = static_cast<RectTransform*>(comp);
         } else if (type == typeid(RectMask)) {
             parts.hasMask = parts.hasMask || comp->enabled();
-        } else if (ComponentAs<Graphic>(comp)) {
+        } else if (GameObject::ComponentAs<Graphic>(comp)) {
             parts.hasGraphic = true;
         }
     }
