@@ -169,3 +169,41 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// Texts a byte away from a plain animation (a fixed series of changes):
+// whenever the quick reading gives something, the full reader accepts the
+// same text without a word and gives the same.
+TEST(QuickReadAnimation, NearMissesAreReadAsTheFullReaderReadsThemOrLeftToIt) {
+    const std::string base =
+        R"({"duration": 2.5, "bones": {"head": {"rotate": [{"time": 0, "angle": -10}, {"time": 0.25, "angle": 1.5e1,)"
+        R"( "curve": "out-back"}]}, "body": {"scale": [{"time": 0}, {"time": 1, "y": -0.5}], "translate": [{"y": 3,)"
+        R"( "time": 0.5, "x": -12}]}}, "slots": {"face": {"color": [{"time": 0, "color": "#FF800080"}],)"
+        R"( "attachment": [{"time": 0, "name": null}, {"time": 1.75, "name": "face_happy"}]}},)"
+        R"( "drawOrder": [{"time": 0.5, "order": ["face", "body"]}]})";
+    auto structure = skeleton::ParseSkeletonData(kPuppetJson, "puppet.json");
+    ASSERT_TRUE(structure);
+    const std::string puppet = kPuppetJson;
+    const std::string head = puppet.substr(0, puppet.find("\"animations\"")) + "\"animations\": {\"x\": ";
+    const std::string pieces = "{}[]\",:.-+0123456789eE \tnul#abcfhtxy";
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int quick = 0;
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = base;
+        const size_t at = next() % text.size();
+        switch (next() % 3) {
+            case 0: text.erase(at, 1); break;
+            case 1: text.insert(at, 1, pieces[next() % pieces.size()]); break;
+            default: text[at] = pieces[next() % pieces.size()]; break;
+        }
+        auto read = skeleton::QuickReadAnimation(text, "x", *structure);
+        if (!read) continue;
+        ++quick;
+        testing_support::LogCapture log;
+        auto full = skeleton::ParseSkeletonData(head + text + "}}", "near.json");
+        ASSERT_TRUE(full) << text << "\n" << log.Text(engine::log::Level::Error);
+        EXPECT_EQ(log.Count(engine::log::Level::Warning), 0) << text;
+        ExpectSame(*read, *full->FindAnimation("x"));
+    }
+    EXPECT_GT(quick, 100) << "some changes leave a plain animation (a digit for a digit, a space)";
+}
