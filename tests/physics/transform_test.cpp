@@ -81,6 +81,37 @@ TEST_F(TransformTest, ColliderChangesBodyAsRigidbodiesComeAndGo) {
     EXPECT_EQ(Physics2D::OverlapPoint({0, y}), box);
 }
 
+TEST_F(TransformTest, ColliderOnItsOwnBodyKeepsItWhileMovedAndTakesTheParentsWhenItGoes) {
+    // A moved collider looks for its body again only when one may have
+    // changed: its own body stays its own while moved or reparented.
+    auto* crate = Object("Crate", {0, 0});
+    auto* crateBody = Body(crate, RigidbodyType2D::Kinematic);
+    auto* hand = Object("Hand", {3, 0});
+    auto* circle = Circle(hand, 0.25f);
+    auto* handBody = Body(hand, RigidbodyType2D::Kinematic);
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), handBody);
+    hand->transform().SetPosition({4, 0, 0});
+    hand->transform().SetParent(&crate->transform());
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), handBody);
+    EXPECT_EQ(Physics2D::OverlapPoint({4, 0}), circle);
+    handBody->SetEnabled(false);  // its own body leaves: it becomes a shape of the crate's
+    hand->transform().SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), crateBody);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), circle);
+    handBody->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), handBody);
+    hand->transform().SetParent(nullptr);
+    hand->transform().SetPosition({6, 0, 0});
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), handBody);
+    EXPECT_EQ(Physics2D::OverlapPoint({6, 0}), circle);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), nullptr);
+}
+
 TEST_F(TransformTest, MovingAStaticPlatformWakesWhatRestsOnIt) {
     auto* platform = Object("Platform", {0, 0});
     Box(platform, {4, 0.5f});

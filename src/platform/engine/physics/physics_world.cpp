@@ -411,7 +411,7 @@ void FillShape(const ShapeDesc& d, b2CircleShape& circle, b2PolygonShape& polygo
 
 void PhysicsWorld::CreateFixtures(Collider2D& c, b2Body* body) {
     auto& in = *c.impl_;
-    in.shapes = scratch_;
+    in.shapes.swap(scratch_);  // scratch_ is cleared before its next use
     for (const ShapeDesc& d : in.shapes) {
         b2CircleShape circle;
         b2PolygonShape polygon;
@@ -434,7 +434,7 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, b2Body* body) {
 
 void PhysicsWorld::EditFixtures(Collider2D& c, b2Body* body) {
     auto& in = *c.impl_;
-    in.shapes = scratch_;
+    in.shapes.swap(scratch_);  // scratch_ is cleared before its next use
     for (size_t i = 0; i < in.shapes.size(); ++i) {
         const ShapeDesc& d = in.shapes[i];
         b2Shape* s = in.fixtures[i]->GetShape();
@@ -472,7 +472,12 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c.settingsChanged_ = false;
     in.rawLayer = layer;
     bool reframe = moved || in.needsBuild;
-    if (moved || in.attachGeneration != attachGeneration_) {
+    // A move may be a change of parent, so the body is looked for again; but
+    // a body on the collider's own object is found first whatever the
+    // parents, and stays the one while no body enters or leaves the world.
+    bool ownBodyStays = in.attached && in.attached->gameObject() == c.gameObject() &&
+                        in.attachGeneration == attachGeneration_;
+    if ((moved && !ownBodyStays) || in.attachGeneration != attachGeneration_) {
         in.attachGeneration = attachGeneration_;
         Rigidbody2D* rb = FindBodyFor(c);
         if (rb != in.attached) {
@@ -560,6 +565,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 void PhysicsWorld::Refilter(Collider2D& c) {
     // Box2D looks at the pairs again at the next step; sleeping bodies would
     // not, so everything around is woken.
+    ++filterChanges_;
     for (b2Fixture* f : c.impl_->fixtures) f->Refilter();
     if (!c.impl_->fixtures.empty()) WakeAround(c.impl_->fixtures.front()->GetBody());
 }
@@ -833,6 +839,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         layerMatrix[b] &= ~LayerBit(a);
     }
     if (before == layerMatrix[a]) return;
+    ++filterChanges_;
     for (Collider2D* c : colliders_)
         if (c->impl_->layer == a || c->impl_->layer == b) Refilter(*c);
 }
