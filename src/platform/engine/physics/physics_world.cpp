@@ -297,6 +297,13 @@ void PhysicsWorld::WakeAround(b2Body* body) {
     // itself; a static one does not, so sleeping bodies that it now overlaps
     // are woken here.
     if (body->GetType() != b2_staticBody) return;
+    // Only a sleeping dynamic body can be woken: with none (the usual case
+    // while the character swings) the search would find nothing to do.
+    if (std::none_of(bodies_.begin(), bodies_.end(), [](const Rigidbody2D* rb) {
+            const b2Body* b = rb->impl_->body;
+            return b->GetType() == b2_dynamicBody && !b->IsAwake();
+        }))
+        return;
     struct Waker : b2QueryCallback {
         b2Body* self;
         bool ReportFixture(b2Fixture* f) override {
