@@ -112,6 +112,39 @@ TEST_F(TransformTest, ColliderOnItsOwnBodyKeepsItWhileMovedAndTakesTheParentsWhe
     EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), nullptr);
 }
 
+TEST_F(TransformTest, StaticColliderJoinsABodyWhenItOrAParentIsPutUnderOne) {
+    // A static collider moved within its parents stays static; put under a
+    // body, by its own parent or by one further up, it becomes part of it.
+    struct Case {
+        const char* name;
+        int reparented;  // 0: the collider's object, 1: its parent, 2: its grandparent
+    };
+    const Case cases[] = {{"object", 0}, {"parent", 1}, {"grandparent", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine local;
+        auto* crate = Object("Crate", {10, 0});
+        auto* crateBody = Body(crate, RigidbodyType2D::Kinematic);
+        auto* top = Object("Top", {0, 0});
+        auto* middle = Object("Middle", {0, 0}, top);
+        auto* gem = Object("Gem", {0, 0}, middle);
+        auto* circle = Circle(gem, 0.25f, true);
+        Steps(1);
+        for (int i = 1; i <= 3; ++i) {
+            gem->transform().SetPosition({0.1f * i, 0, 0});
+            Steps(1);
+            EXPECT_EQ(circle->attachedRigidbody(), nullptr);
+        }
+        engine::GameObject* chain[] = {gem, middle, top};
+        chain[c.reparented]->transform().SetParent(&crate->transform());
+        Steps(1);
+        EXPECT_EQ(circle->attachedRigidbody(), crateBody);
+        crateBody->MovePosition({12, 0});
+        Steps(1);
+        EXPECT_EQ(Physics2D::OverlapPoint(Vec2(gem->transform().position().xy())), circle);
+    }
+}
+
 TEST_F(TransformTest, MovingAStaticPlatformWakesWhatRestsOnIt) {
     auto* platform = Object("Platform", {0, 0});
     Box(platform, {4, 0.5f});

@@ -351,12 +351,26 @@ void PhysicsWorld::Remove(Collider2D& c) {
 }
 
 Rigidbody2D* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
-    for (const GameObject* o = c.gameObject(); o; o = o->parent())
+    auto& path = c.impl_->searched;
+    path.clear();
+    for (const GameObject* o = c.gameObject(); o; o = o->parent()) {
+        path.push_back(o);
         for (auto& comp : o->components())
             if (auto* rb = GameObject::ComponentAs<Rigidbody2D>(comp.get());
                 rb && rb->impl_->body && rb->impl_->world == this)
                 return rb;
+    }
     return nullptr;
+}
+
+bool PhysicsWorld::SameSearchPath(const Collider2D& c) const {
+    const GameObject* o = c.gameObject();
+    for (const GameObject* p : c.impl_->searched) {
+        if (o != p) return false;
+        o = o->parent();
+    }
+    // The search stopped at the body it found, or went up to the root.
+    return c.impl_->attached || !o;
 }
 
 void PhysicsWorld::Reattach(Collider2D& c, Rigidbody2D* rb) {
@@ -479,12 +493,10 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c.settingsChanged_ = false;
     in.rawLayer = layer;
     bool reframe = moved || in.needsBuild;
-    // A move may be a change of parent, so the body is looked for again; but
-    // a body on the collider's own object is found first whatever the
-    // parents, and stays the one while no body enters or leaves the world.
-    bool ownBodyStays = in.attached && in.attached->gameObject() == c.gameObject() &&
-                        in.attachGeneration == attachGeneration_;
-    if ((moved && !ownBodyStays) || in.attachGeneration != attachGeneration_) {
+    // A move may be a change of parent, so the body is looked for again
+    // unless the objects it was looked for on are still the collider's own
+    // and its parents (while no body enters or leaves, they hold the same one).
+    if (in.attachGeneration != attachGeneration_ || (moved && !SameSearchPath(c))) {
         in.attachGeneration = attachGeneration_;
         Rigidbody2D* rb = FindBodyFor(c);
         if (rb != in.attached) {

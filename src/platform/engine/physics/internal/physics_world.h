@@ -87,7 +87,8 @@ struct Collider2D::Impl {
     PhysicsWorld* world = nullptr;
     uint32_t id = 0;
     Rigidbody2D* attached = nullptr;
-    b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
+    std::vector<const GameObject*> searched;  // where FindBodyFor last looked, the collider's object first
+    b2Body* ownBody = nullptr;                // the static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> fixtures;
     std::vector<ShapeDesc> shapes;  // what the fixtures hold, in the body frame
     Affine2 toBody;                 // the object's local space to the body frame, as last built
@@ -344,7 +345,10 @@ private:
     void DestroyFixtures(Collider2D& c);
     void CreateFixtures(Collider2D& c, b2Body* body);
     void EditFixtures(Collider2D& c, b2Body* body);
+    // The nearest body on the collider's object or a parent; remembers the objects looked at.
     Rigidbody2D* FindBodyFor(const Collider2D& c) const;
+    // Whether those objects are still the collider's object and its parents, in order.
+    bool SameSearchPath(const Collider2D& c) const;
     void WritePose(Rigidbody2D& rb, b2Vec2 position, float angle);
     void SortWriteOrder();
 
