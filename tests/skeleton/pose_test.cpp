@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/skeleton/skeleton.h"
 #include "skeleton/puppet_fixture.h"
 
@@ -95,4 +97,53 @@ TEST(SkeletonPose, AttachmentsArePlacedTintedAndMirrored) {
     sk.SetAlpha(0);
     sk.CollectAttachments({}, engine::Color::White(), placed);
     EXPECT_TRUE(placed.empty());
+}
+
+// A bone whose pose and parent did not change keeps its world transform
+// between updates: after any mix of changes every bone must still hold what
+// composing the whole chain afresh gives, to the bit.
+TEST(SkeletonPose, KeptWorldTransformsFollowEveryPoseChange) {
+    auto data = skeleton::ParseSkeletonData(R"({"bones": [
+        {"name": "root", "x": 1, "y": 2, "rotation": 30},
+        {"name": "arm", "parent": "root", "x": 2, "scaleX": 2},
+        {"name": "hand", "parent": "arm", "x": 1, "rotation": -90},
+        {"name": "thumb", "parent": "hand", "y": 0.5, "rotation": 12.5}
+    ]})",
+                                            "arm.json");
+    ASSERT_TRUE(data);
+    skeleton::Skeleton sk(data);
+    auto expectFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        engine::Affine2 parent;
+        for (const skeleton::Bone& b : sk.bones()) {
+            engine::Affine2 local = engine::Affine2::TRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+            engine::Affine2 fresh = b.parent ? parent * local : local;
+            EXPECT_EQ(std::memcmp(&fresh, &b.world, sizeof fresh), 0) << b.data->name;
+            parent = fresh;  // a chain: each bone's parent is the one before
+        }
+    };
+    struct Step {
+        const char* what;
+        void (*change)(skeleton::Skeleton&);
+    };
+    const Step steps[] = {
+        {"nothing", [](skeleton::Skeleton&) {}},
+        {"root turned", [](skeleton::Skeleton& s) { s.FindBone("root")->rotation = 75; }},
+        {"nothing after a change", [](skeleton::Skeleton&) {}},
+        {"middle bone scaled", [](skeleton::Skeleton& s) { s.FindBone("arm")->scaleY = 0.25f; }},
+        {"leaf moved", [](skeleton::Skeleton& s) { s.FindBone("thumb")->x = -3; }},
+        {"root moved and leaf turned",
+         [](skeleton::Skeleton& s) {
+             s.FindBone("root")->x = 4;
+             s.FindBone("thumb")->rotation = 1;
+         }},
+        {"minus zero for zero", [](skeleton::Skeleton& s) { s.FindBone("hand")->y = -0.0f; }},
+        {"back to the setup pose", [](skeleton::Skeleton& s) { s.SetToSetupPose(); }},
+    };
+    expectFresh("made");
+    for (const Step& step : steps) {
+        step.change(sk);
+        sk.UpdateWorldTransform();
+        expectFresh(step.what);
+    }
 }

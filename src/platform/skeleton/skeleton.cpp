@@ -1,6 +1,8 @@
 #include "platform/skeleton/skeleton.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace skeleton {
 
@@ -73,10 +75,25 @@ void Skeleton::SetSlotsToSetupPose() {
     }
 }
 
+// The local pose a bone's world transform is composed from, as one block of floats.
+static_assert(offsetof(Bone, scaleY) - offsetof(Bone, x) == 4 * sizeof(float));
+
 void Skeleton::UpdateWorldTransform() {
     for (auto& b : bones_) {
-        engine::Affine2 local = engine::Affine2::TRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
-        b.world = b.parent ? b.parent->world * local : local;
+        const bool samePose = b.composed_ && std::memcmp(&b.x, b.composedPose_, sizeof b.composedPose_) == 0;
+        const bool parentMoved = b.parent && b.parent->worldChanged_;
+        if (samePose && !parentMoved) {
+            b.worldChanged_ = false;
+            continue;
+        }
+        if (!samePose) {
+            b.local_ = engine::Affine2::TRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+            std::memcpy(b.composedPose_, &b.x, sizeof b.composedPose_);
+            b.composed_ = true;
+        }
+        const engine::Affine2 world = b.parent ? b.parent->world * b.local_ : b.local_;
+        b.worldChanged_ = std::memcmp(&world, &b.world, sizeof world) != 0;
+        b.world = world;
     }
 }
 

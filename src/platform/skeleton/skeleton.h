@@ -23,6 +23,14 @@ struct Bone {
     engine::Vec2 worldPosition() const { return {world.tx, world.ty}; }
     // Direction of the bone's x axis in skeleton space, degrees counter-clockwise.
     float worldRotation() const;
+
+    // Kept by Skeleton::UpdateWorldTransform, not to be written elsewhere. Most bones of a playing animation hold still
+    // from frame to frame: the local matrix is kept with the pose it came from (compared to the bit), and a bone whose
+    // pose and parent's world are both as last time keeps its world transform rather than composing the same one again.
+    float composedPose_[5] = {};
+    engine::Affine2 local_;
+    bool composed_ = false;
+    bool worldChanged_ = true;  // by the last UpdateWorldTransform
 };
 
 struct Slot {

@@ -44,6 +44,12 @@ void Scene::Register(Component* c) {
 }
 
 void Scene::Fill(std::vector<Slot>& list, Component* c) {
+    // Most components join the lists as they are made, after every one listed.
+    if (list.empty() || list.back().order < c->order_) {
+        list.push_back({c->order_, c});
+        ++slotsInserted_;
+        return;
+    }
     auto it = SlotAt(list, c->order_);
     if (it != list.end() && it->order == c->order_) {
         it->component = c;  // its slot is still there, vacated
@@ -231,8 +237,10 @@ void Scene::Walk(std::vector<Slot>& list, F&& visit) {
         const Slot s = list[i];
         const unsigned inserted = slotsInserted_;
         if (s.component) visit(s.component);
-        if (inserted != slotsInserted_) {
-            i = static_cast<size_t>(SlotAt(list, s.order + 1) - list.begin());  // the slots behind moved
+        // A slot inserted before this one moved it: find the next one again
+        // (slots keep their order and are only dropped between passes).
+        if (inserted != slotsInserted_ && (i >= list.size() || list[i].order != s.order)) {
+            i = static_cast<size_t>(SlotAt(list, s.order + 1) - list.begin());
             continue;
         }
         ++i;
