@@ -171,41 +171,44 @@ bool OpenGameData(const GameSetup& setup, std::string* error) {
 }
 
 namespace {
-void ReadAheadTemplate(const std::string& path) {
+void ReadAheadTemplate(const std::string& path, engine::read_ahead::Rank rank) {
     ResourcesCache::ReadAhead<engine::TemplateAsset>(
-        path, [path](std::string* error) { return engine::templates::Parse(path, error); });
+        path, [path](std::string* error) { return engine::templates::Parse(path, error); }, rank);
 }
 }  // namespace
 
 void ReadAheadForPlay(const GameSetup& setup) {
+    using engine::read_ahead::Rank;
+    // What the first frame builds comes first: the main scene, then the
+    // level's template, whose reading queues the skeletons its objects show
+    // (those shown at once before the hidden ones), so that opening the level
+    // and playing it read no skeleton file on the main thread.
+    ReadAheadTemplate(kMainScene, Rank::First);
+    if (setup.level) {
+        if (GameController::levelFile) {
+            // A level given as a file is read already: only its skeletons are left.
+            skeleton::PreloadSkeletonsOf(*GameController::levelFile);
+        } else if (const std::string path = GameController::LevelPath(*setup.level); ResourcesCache::Holds(path)) {
+            // Read in an earlier run of this process (tests run several).
+            if (auto asset = ResourcesCache::Load<engine::TemplateAsset>(path)) skeleton::PreloadSkeletonsOf(*asset);
+        } else {
+            ResourcesCache::ReadAhead<engine::TemplateAsset>(
+                path,
+                [path](std::string* error) {
+                    auto asset = engine::templates::Parse(path, error);
+                    if (asset) skeleton::PreloadSkeletonsOf(*asset);
+                    return asset;
+                },
+                Rank::First);
+        }
+    }
+    // The cross promotion's canvas and panel, which the first frame places too (both small).
+    ReadAheadTemplate(CrossAdsManager::kCanvasTemplate, Rank::First);
+    ReadAheadTemplate(CrossAdsManager::kPanelTemplate, Rank::First);
     // The largest skeleton (some hundred kilobytes), which the character
-    // (Prefabs/Character) wears in every level, starts at once, before the
-    // level's template is read; the other skeleton worker takes the rest.
-    skeleton::PreloadSkeletonData("Skeletons/pose");
-    // What the main scene and its first frame build, parsed on workers.
-    ReadAheadTemplate(kMainScene);
-    ReadAheadTemplate(CrossAdsManager::kCanvasTemplate);
-    ReadAheadTemplate(CrossAdsManager::kPanelTemplate);
-    if (!setup.level) return;
-    if (GameController::levelFile) {
-        // A level given as a file is read already: only its skeletons are left.
-        skeleton::PreloadSkeletonsOf(*GameController::levelFile);
-        return;
-    }
-    // The level's template, then on the same worker the skeletons its objects
-    // show, so that opening the level and playing it read no skeleton file on
-    // the main thread.
-    const std::string path = GameController::LevelPath(*setup.level);
-    if (ResourcesCache::Holds(path)) {
-        // Read in an earlier run of this process (tests run several).
-        if (auto asset = ResourcesCache::Load<engine::TemplateAsset>(path)) skeleton::PreloadSkeletonsOf(*asset);
-        return;
-    }
-    ResourcesCache::ReadAhead<engine::TemplateAsset>(path, [path](std::string* error) {
-        auto asset = engine::templates::Parse(path, error);
-        if (asset) skeleton::PreloadSkeletonsOf(*asset);
-        return asset;
-    });
+    // (Prefabs/Character) wears only at the level's end: after everything
+    // else, unless it is asked for before.
+    skeleton::PreloadSkeletonData("Skeletons/pose", Rank::Last);
 }
 
 engine::GameObject* LoadMainScene(const GameSetup& setup) {

@@ -1,4 +1,4 @@
-// Every skeleton a level may show is read ahead on the skeleton workers from
+// Every skeleton a level may show is read ahead on the read-ahead threads from
 // start-up: opening the level, playing it and showing any hidden skeleton
 // (the poses, the highlights, the impact, the level's own figures) read no
 // file on the main thread.

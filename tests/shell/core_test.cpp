@@ -7,6 +7,7 @@
 #include "shell/core/task_util.h"
 #include "shell/core/utils.h"
 #include "support/log_capture.h"
+#include "support/read_ahead_gate.h"
 
 namespace {
 
@@ -97,6 +98,36 @@ TEST(ResourcesCache, TakesWhatWasReadAheadAndLogsItsRefusalOnlyWhenAskedFor) {
     ResourcesCache::ReadAhead<OtherKind>("Ahead/other", [](std::string*) { return std::make_shared<OtherKind>(); });
     EXPECT_NE(ResourcesCache::Load<Counted>("Ahead/other"), nullptr);
     EXPECT_EQ(Counted::loads, 1);
+}
+
+// Wanted before a read-ahead thread has begun it, a resource is read by its
+// first load rather than waited for; the queued reading then does nothing.
+TEST(ResourcesCache, WhatNoThreadHasBegunIsReadByItsFirstLoad) {
+    Counted::loads = 0;
+    auto made = std::make_shared<Counted>();
+    int reads = 0;
+    testing_support::LogCapture log;
+    {
+        testing_support::ReadAheadGate busy;
+        ResourcesCache::ReadAhead<Counted>("Held/scene", [made, &reads](std::string*) {
+            ++reads;
+            return made;
+        });
+        ResourcesCache::ReadAhead<Counted>("Held/broken", [&reads](std::string* error) {
+            ++reads;
+            *error = "Held/broken.json: 1:1: not a template";
+            return std::shared_ptr<Counted>();
+        });
+        EXPECT_EQ(ResourcesCache::Load<Counted>("Held/scene"), made);
+        EXPECT_EQ(ResourcesCache::Load<Counted>("Held/broken"), nullptr);
+        EXPECT_EQ(reads, 2);
+    }
+    engine::read_ahead::WaitUntilIdle();
+    EXPECT_EQ(ResourcesCache::Load<Counted>("Held/scene"), made);
+    EXPECT_EQ(ResourcesCache::Load<Counted>("Held/broken"), nullptr);
+    EXPECT_EQ(reads, 2) << "each read once";
+    EXPECT_EQ(log.CountContaining(engine::log::Level::Error, "Held/broken.json: 1:1: not a template"), 1);
+    EXPECT_EQ(Counted::loads, 0);
 }
 
 TEST(Utils, FormatNumber) {

@@ -11,6 +11,7 @@
 #include "skeleton/puppet_fixture.h"
 #include "skeleton/skeleton_files.h"
 #include "support/log_capture.h"
+#include "support/read_ahead_gate.h"
 
 using engine::log::Level;
 using testing_support::LogCapture;
@@ -47,6 +48,33 @@ TEST_F(SkeletonFiles, WhatIsReadAheadIsTakenOnItsFirstLoadAndOnlyThenReported) {
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(skeleton::LoadSkeletonData("Skeletons/gone"));
     EXPECT_EQ(log.CountContaining(Level::Error, "skeleton \"Skeletons/gone\" not found"), 1);
     EXPECT_EQ(log.Count(Level::Error), 2);
+}
+
+// Wanted before any thread has begun it, a file is read by its first load
+// rather than waited for behind other work; its queued reading then does nothing.
+TEST_F(SkeletonFiles, AFileNoThreadHasBegunIsReadByItsFirstLoad) {
+    Write("Skeletons/puppet", kPuppetJson);
+    Write("Skeletons/broken", kWarnedThenBroken);
+    const int readOnLoad = skeleton::SkeletonFilesReadOnLoad();
+    LogCapture log;
+    std::shared_ptr<const skeleton::SkeletonData> puppet;
+    {
+        testing_support::ReadAheadGate busy;
+        skeleton::PreloadSkeletonData("Skeletons/puppet", skeleton::ReadAheadPriority::Soon);
+        skeleton::PreloadSkeletonData("Skeletons/broken", skeleton::ReadAheadPriority::Last);
+        puppet = skeleton::LoadSkeletonData("Skeletons/puppet");
+        ASSERT_TRUE(puppet);
+        EXPECT_EQ(puppet->FindAnimation("cheer")->duration, 1.5f);
+        EXPECT_FALSE(skeleton::LoadSkeletonData("Skeletons/broken"));
+        EXPECT_EQ(log.Count(Level::Warning), 1) << log.Text(Level::Warning);
+        EXPECT_EQ(log.CountContaining(Level::Error, "broken.json: bones[1].parent: unknown bone \"x\""), 1);
+    }
+    skeleton::WaitForSkeletonReadAhead();
+    std::filesystem::remove(root_ / "Skeletons/puppet.json");
+    EXPECT_EQ(skeleton::LoadSkeletonData("Skeletons/puppet"), puppet) << "read once, shared";
+    EXPECT_FALSE(skeleton::LoadSkeletonData("Skeletons/broken"));
+    EXPECT_EQ(log.Count(Level::Warning) + log.Count(Level::Error), 2) << "each said once";
+    EXPECT_EQ(skeleton::SkeletonFilesReadOnLoad(), readOnLoad) << "both were asked for ahead";
 }
 
 TEST_F(SkeletonFiles, ClearingForgetsWhatWasReadAheadOrQueued) {

@@ -4,15 +4,12 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +19,9 @@
 #include "platform/engine/core/type_registry.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
+#include "platform/engine/read_ahead.h"
 #include "platform/engine/resources.h"
+#include "platform/skeleton/animation_quick_read.h"
 #include "platform/skeleton/animation_spans.h"
 
 namespace skeleton {
@@ -54,17 +53,57 @@ const Animation* SkeletonData::FindAnimation(std::string_view animationName) con
 
 namespace {
 
-// A fault in the file: `place` is where, as a path of keys and list indices
-// ("animations.z-win1.bones.head.rotate[1].curve").
-struct ParseFault : std::runtime_error {
-    ParseFault(std::string place_, const std::string& what) : std::runtime_error(what), place(std::move(place_)) {}
-    std::string place;
+// Where a value lies in the file, as a path of keys and list indices
+// ("animations.z-win1.bones.head.rotate[1].curve"). Only a chain of views
+// into the parsed document: the text is spelled out for a fault or a
+// warning, never for the values that are fine (the pose skeleton checks some
+// hundred thousand). A place refers to its parent, which must outlive it.
+class Place {
+public:
+    Place() = default;
+    explicit Place(std::string_view top) : key_(top) {}
+
+    std::string Text() const {
+        std::string out = parent_ ? parent_->Text() : std::string();
+        if (isIndex_) {
+            out += "[" + std::to_string(index_) + "]";
+        } else {
+            if (!out.empty()) out += '.';
+            out += key_;
+        }
+        return out;
+    }
+
+    friend Place Key(const Place& parent, std::string_view key) {
+        Place p;
+        p.parent_ = &parent;
+        p.key_ = key;
+        return p;
+    }
+    friend Place Index(const Place& parent, size_t i) {
+        Place p;
+        p.parent_ = &parent;
+        p.index_ = i;
+        p.isIndex_ = true;
+        return p;
+    }
+
+private:
+    const Place* parent_ = nullptr;
+    std::string_view key_;
+    size_t index_ = 0;
+    bool isIndex_ = false;
 };
 
-std::string Key(const std::string& place, std::string_view key) {
-    return place.empty() ? std::string(key) : place + "." + std::string(key);
-}
-std::string Index(const std::string& place, size_t i) { return place + "[" + std::to_string(i) + "]"; }
+// The top of the file, and the lists and objects right under it.
+const Place kTop;
+const Place kBones("bones"), kSlots("slots"), kAttachments("attachments"), kAnimations("animations");
+
+// A fault in the file: `place` is where.
+struct ParseFault : std::runtime_error {
+    ParseFault(const Place& at, const std::string& what) : std::runtime_error(what), place(at.Text()) {}
+    std::string place;
+};
 
 // A fault at `place` unless `ok`. A macro, so that the place and the message,
 // texts built from the keys around, are only made for a fault: the pose
@@ -83,9 +122,9 @@ public:
     std::shared_ptr<SkeletonData> Read(const Json& root) {
         auto data = ReadStructure(root);
         if (root.contains("animations")) {
-            const Json& anims = Object(root, "animations", "");
+            const Json& anims = Object(root, "animations", kTop);
             for (auto& [name, a] : anims.items())
-                data->animations.emplace(name, ReadAnimation(a, name, Key("animations", name), *data));
+                data->animations.emplace(name, ReadAnimation(a, name, Key(kAnimations, name), *data));
         }
         return data;
     }
@@ -94,58 +133,63 @@ public:
     std::shared_ptr<SkeletonData> ReadStructure(const Json& root) {
         auto data = std::make_shared<SkeletonData>();
         data->file = file_;
-        SKELETON_EXPECT(root.is_object(), "", "expected an object at the top of the file");
-        Keys(root, "", {"name", "bones", "slots", "attachments", "animations"});
-        data->name = root.contains("name") ? String(root, "name", "") : fallbackName_;
+        SKELETON_EXPECT(root.is_object(), kTop, "expected an object at the top of the file");
+        Keys(root, kTop, {"name", "bones", "slots", "attachments", "animations"});
+        data->name = root.contains("name") ? String(root, "name", kTop) : fallbackName_;
         ReadBones(root, *data);
         ReadSlots(root, *data);
         ReadAttachments(root, *data);
         ReadSetupAttachments(root, *data);
-        if (root.contains("animations")) (void)Object(root, "animations", "");
+        if (root.contains("animations")) (void)Object(root, "animations", kTop);
         return data;
     }
 
 private:
     // Keys the format does not know are most likely typos: say so, go on.
-    void Keys(const Json& obj, const std::string& place, std::initializer_list<std::string_view> known) {
+    void Keys(const Json& obj, const Place& place, std::initializer_list<std::string_view> known) {
         for (auto& [k, _] : obj.items())
             if (std::find(known.begin(), known.end(), k) == known.end()) {
+                std::string at = place.Text();
                 warnings_.push_back(fmt::format("skeleton file {}: {}: unknown key \"{}\" ignored", file_,
-                                                place.empty() ? "top level" : place, k));
+                                                at.empty() ? "top level" : at, k));
             }
     }
 
-    static const Json& Object(const Json& obj, std::string_view key, const std::string& place) {
+    static const Json& Object(const Json& obj, std::string_view key, const Place& place) {
         const Json& v = obj.at(std::string(key));
         SKELETON_EXPECT(v.is_object(), Key(place, key), "expected an object");
         return v;
     }
-    static const Json& Array(const Json& obj, std::string_view key, const std::string& place) {
+    static const Json& Array(const Json& obj, std::string_view key, const Place& place) {
         const Json& v = obj.at(std::string(key));
         SKELETON_EXPECT(v.is_array(), Key(place, key), "expected a list");
         return v;
     }
-    static std::string String(const Json& obj, std::string_view key, const std::string& place) {
-        auto it = obj.find(std::string(key));
+    static std::string String(const Json& obj, std::string_view key, const Place& place) {
+        auto it = obj.find(key);
         SKELETON_EXPECT(it != obj.end(), place, "missing \"" + std::string(key) + "\"");
         SKELETON_EXPECT(it->is_string(), Key(place, key), "expected a text");
         return it->get<std::string>();
     }
-    static float Number(const Json& obj, std::string_view key, const std::string& place, float fallback) {
-        auto it = obj.find(std::string(key));
+    static float Number(const Json& obj, std::string_view key, const Place& place, float fallback) {
+        auto it = obj.find(key);
         if (it == obj.end()) return fallback;
-        SKELETON_EXPECT(it->is_number(), Key(place, key), "expected a number");
-        double d = it->get<double>();
+        return NumberAt(*it, key, place);
+    }
+    static float RequiredNumber(const Json& obj, std::string_view key, const Place& place) {
+        auto it = obj.find(key);
+        SKELETON_EXPECT(it != obj.end(), place, "missing \"" + std::string(key) + "\"");
+        return NumberAt(*it, key, place);
+    }
+    // The value of `key`, found already.
+    static float NumberAt(const Json& v, std::string_view key, const Place& place) {
+        SKELETON_EXPECT(v.is_number(), Key(place, key), "expected a number");
+        double d = v.get<double>();
         SKELETON_EXPECT(std::fabs(d) <= std::numeric_limits<float>::max(), Key(place, key), "number out of range");
         return static_cast<float>(d);
     }
-    static float RequiredNumber(const Json& obj, std::string_view key, const std::string& place) {
-        SKELETON_EXPECT(obj.contains(std::string(key)), place, "missing \"" + std::string(key) + "\"");
-        return Number(obj, key, place, 0);
-    }
-    static engine::Color Colour(const Json& obj, std::string_view key, const std::string& place,
-                                engine::Color fallback) {
-        auto it = obj.find(std::string(key));
+    static engine::Color Colour(const Json& obj, std::string_view key, const Place& place, engine::Color fallback) {
+        auto it = obj.find(key);
         if (it == obj.end()) return fallback;
         try {
             return engine::ReadColor(*it);
@@ -153,7 +197,7 @@ private:
             throw ParseFault(Key(place, key), e.what());
         }
     }
-    static Curve CurveOf(const Json& key, const std::string& place) {
+    static Curve CurveOf(const Json& key, const Place& place) {
         auto it = key.find("curve");
         if (it == key.end()) return Curve::Linear;
         SKELETON_EXPECT(it->is_string(), Key(place, "curve"), "expected a curve name");
@@ -164,11 +208,11 @@ private:
     }
 
     void ReadBones(const Json& root, SkeletonData& data) {
-        SKELETON_EXPECT(root.contains("bones"), "", "missing \"bones\"");
-        const Json& bones = Array(root, "bones", "");
-        SKELETON_EXPECT(!bones.empty(), "bones", "a skeleton needs at least one bone");
+        SKELETON_EXPECT(root.contains("bones"), kTop, "missing \"bones\"");
+        const Json& bones = Array(root, "bones", kTop);
+        SKELETON_EXPECT(!bones.empty(), kBones, "a skeleton needs at least one bone");
         for (size_t i = 0; i < bones.size(); ++i) {
-            std::string place = Index("bones", i);
+            const Place place = Index(kBones, i);
             const Json& b = bones[i];
             SKELETON_EXPECT(b.is_object(), place, "expected an object");
             Keys(b, place, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
@@ -194,9 +238,9 @@ private:
 
     void ReadSlots(const Json& root, SkeletonData& data) {
         if (!root.contains("slots")) return;
-        const Json& slots = Array(root, "slots", "");
+        const Json& slots = Array(root, "slots", kTop);
         for (size_t i = 0; i < slots.size(); ++i) {
-            std::string place = Index("slots", i);
+            const Place place = Index(kSlots, i);
             const Json& s = slots[i];
             SKELETON_EXPECT(s.is_object(), place, "expected an object");
             Keys(s, place, {"name", "bone", "attachment", "color"});
@@ -215,14 +259,14 @@ private:
 
     void ReadAttachments(const Json& root, SkeletonData& data) {
         if (!root.contains("attachments")) return;
-        const Json& all = Object(root, "attachments", "");
+        const Json& all = Object(root, "attachments", kTop);
         for (auto& [slotName, list] : all.items()) {
-            std::string slotPlace = Key("attachments", slotName);
+            const Place slotPlace = Key(kAttachments, slotName);
             int slot = data.FindSlot(slotName);
             SKELETON_EXPECT(slot >= 0, slotPlace, "unknown slot \"" + slotName + "\"");
             SKELETON_EXPECT(list.is_object(), slotPlace, "expected an object of named attachments");
             for (auto& [name, a] : list.items()) {
-                std::string place = Key(slotPlace, name);
+                const Place place = Key(slotPlace, name);
                 SKELETON_EXPECT(a.is_object(), place, "expected an object");
                 Keys(a, place, {"image", "x", "y", "rotation", "width", "height"});
                 Attachment att;
@@ -247,7 +291,7 @@ private:
         for (size_t i = 0; i < slots.size(); ++i) {
             const Json& s = slots[i];
             if (!s.contains("attachment") || s["attachment"].is_null()) continue;
-            std::string place = Index("slots", i);
+            const Place place = Index(kSlots, i);
             std::string name = String(s, "attachment", place);
             SlotData& slot = data.slots[i];
             slot.attachment = slot.FindAttachment(name);
@@ -258,11 +302,11 @@ private:
 
     // The keys of one timeline, each checked for a time not before the one before it.
     template <class K, class F>
-    std::vector<K> ReadKeys(const Json& list, const std::string& place, F&& readKey) {
+    std::vector<K> ReadKeys(const Json& list, const Place& place, F&& readKey) {
         SKELETON_EXPECT(list.is_array(), place, "expected a list of keys");
         std::vector<K> keys;
         for (size_t i = 0; i < list.size(); ++i) {
-            std::string kp = Index(place, i);
+            const Place kp = Index(place, i);
             const Json& k = list[i];
             SKELETON_EXPECT(k.is_object(), kp, "expected an object");
             K key;
@@ -277,8 +321,7 @@ private:
     }
 
 public:
-    Animation ReadAnimation(const Json& a, const std::string& name, const std::string& place,
-                            const SkeletonData& data) {
+    Animation ReadAnimation(const Json& a, const std::string& name, const Place& place, const SkeletonData& data) {
         SKELETON_EXPECT(a.is_object(), place, "expected an object");
         Keys(a, place, {"duration", "bones", "slots", "drawOrder"});
         Animation anim;
@@ -288,8 +331,9 @@ public:
 
         if (a.contains("bones")) {
             const Json& bones = Object(a, "bones", place);
+            const Place bonesPlace = Key(place, "bones");
             for (auto& [boneName, timelines] : bones.items()) {
-                std::string bp = Key(Key(place, "bones"), boneName);
+                const Place bp = Key(bonesPlace, boneName);
                 int bone = data.FindBone(boneName);
                 SKELETON_EXPECT(bone >= 0, bp, "unknown bone \"" + boneName + "\"");
                 SKELETON_EXPECT(timelines.is_object(), bp, "expected an object of timelines");
@@ -303,12 +347,12 @@ public:
                      {Kind{"rotate", BoneProperty::Rotate, 0.0f}, Kind{"translate", BoneProperty::Translate, 0.0f},
                       Kind{"scale", BoneProperty::Scale, 1.0f}}) {
                     if (!timelines.contains(kind.key)) continue;
-                    std::string tp = Key(bp, kind.key);
+                    const Place tp = Key(bp, kind.key);
                     BoneTimeline tl;
                     tl.bone = bone;
                     tl.property = kind.property;
                     tl.keys = ReadKeys<BoneKey>(timelines[kind.key], tp,
-                                                [&](const Json& k, const std::string& kp, BoneKey& key) {
+                                                [&](const Json& k, const Place& kp, BoneKey& key) {
                                                     if (kind.property == BoneProperty::Rotate) {
                                                         Keys(k, kp, {"time", "angle", "curve"});
                                                         key.x = Number(k, "angle", kp, 0);
@@ -329,8 +373,9 @@ public:
 
         if (a.contains("slots")) {
             const Json& slots = Object(a, "slots", place);
+            const Place slotsPlace = Key(place, "slots");
             for (auto& [slotName, timelines] : slots.items()) {
-                std::string sp = Key(Key(place, "slots"), slotName);
+                const Place sp = Key(slotsPlace, slotName);
                 int slot = data.FindSlot(slotName);
                 SKELETON_EXPECT(slot >= 0, sp, "unknown slot \"" + slotName + "\"");
                 SKELETON_EXPECT(timelines.is_object(), sp, "expected an object of timelines");
@@ -341,7 +386,7 @@ public:
                     tl.slot = slot;
                     tl.keys = ReadKeys<AttachmentKey>(
                         timelines["attachment"], Key(sp, "attachment"),
-                        [&](const Json& k, const std::string& kp, AttachmentKey& key) {
+                        [&](const Json& k, const Place& kp, AttachmentKey& key) {
                             Keys(k, kp, {"time", "name"});
                             SKELETON_EXPECT(k.contains("name"), kp, "missing \"name\" (null hides the slot)");
                             if (k["name"].is_null()) return;
@@ -359,7 +404,7 @@ public:
                     ColorTimeline tl;
                     tl.slot = slot;
                     tl.keys = ReadKeys<ColorKey>(timelines["color"], Key(sp, "color"),
-                                                 [&](const Json& k, const std::string& kp, ColorKey& key) {
+                                                 [&](const Json& k, const Place& kp, ColorKey& key) {
                                                      Keys(k, kp, {"time", "color", "curve"});
                                                      SKELETON_EXPECT(k.contains("color"), kp, "missing \"color\"");
                                                      key.color = Colour(k, "color", kp, engine::Color::White());
@@ -375,13 +420,14 @@ public:
 
         if (a.contains("drawOrder")) {
             anim.drawOrder = ReadKeys<DrawOrderKey>(
-                a["drawOrder"], Key(place, "drawOrder"), [&](const Json& k, const std::string& kp, DrawOrderKey& key) {
+                a["drawOrder"], Key(place, "drawOrder"), [&](const Json& k, const Place& kp, DrawOrderKey& key) {
                     Keys(k, kp, {"time", "order"});
                     SKELETON_EXPECT(k.contains("order"), kp, "missing \"order\"");
                     const Json& order = Array(k, "order", kp);
+                    const Place orderPlace = Key(kp, "order");
                     std::vector<bool> used(data.slots.size(), false);
                     for (size_t i = 0; i < order.size(); ++i) {
-                        std::string op = Index(Key(kp, "order"), i);
+                        const Place op = Index(orderPlace, i);
                         SKELETON_EXPECT(order[i].is_string(), op, "expected a slot name");
                         std::string slotName = order[i].get<std::string>();
                         int slot = data.FindSlot(slotName);
@@ -429,9 +475,80 @@ std::string PlainJsonMessage(const std::string& what) {
     return pos == std::string::npos ? what : what.substr(pos + 2);
 }
 
+#ifndef __EMSCRIPTEN__
+// The animations of one file, read one at a time by whoever is free to: the
+// thread reading the file, idle read-ahead threads, and the main thread when
+// it would otherwise wait for the file (SkeletonFiles::Take). Shared, since a
+// helper may come after the file is done: it then finds nothing left.
+class AnimationParts {
+public:
+    AnimationParts(const SplitSkeletonText& split, const SkeletonData& data, std::string_view file,
+                   std::string_view fallbackName)
+        : split_(split), data_(data), file_(file), fallbackName_(fallbackName), read_(split.animations.size()),
+          warnings_(split.animations.size()) {}
+
+    // Reads animations until none is left unclaimed.
+    void Help() {
+        const size_t count = read_.size();
+        for (size_t i = next_++; i < count; i = next_++) {
+            if (!failed_) ReadOne(i);
+            std::lock_guard lock(mutex_);
+            if (++done_ == count) allDone_.notify_all();
+        }
+    }
+
+    // Blocks until every animation is read (or given up after a fault).
+    void WaitForAll() {
+        std::unique_lock lock(mutex_);
+        allDone_.wait(lock, [&] { return done_ == read_.size(); });
+    }
+
+    bool Failed() const { return failed_; }
+    std::vector<std::optional<Animation>>& Read() { return read_; }
+    std::vector<std::vector<std::string>>& Warnings() { return warnings_; }
+
+private:
+    void ReadOne(size_t i) {
+        const AnimationSpan& span = split_.animations[i];
+        try {
+            // The plain case straight from the text; the rest, with its warnings and faults, by the full reader.
+            if (auto quick = QuickReadAnimation(span.text, span.name, data_)) {
+                read_[i] = std::move(*quick);
+                return;
+            }
+            auto json = engine::json::Parse(span.text, nullptr, true);
+            if (!json) {
+                failed_ = true;
+                return;
+            }
+            read_[i] = Reader(file_, fallbackName_, warnings_[i])
+                           .ReadAnimation(*json, span.name, Key(kAnimations, span.name), data_);
+        } catch (...) {
+            failed_ = true;
+        }
+    }
+
+    const SplitSkeletonText& split_;
+    const SkeletonData& data_;
+    std::string_view file_, fallbackName_;
+    std::vector<std::optional<Animation>> read_;
+    std::vector<std::vector<std::string>> warnings_;  // each animation's, in the file's order
+    std::atomic<size_t> next_{0};                     // the first animation nobody has claimed
+    std::atomic<bool> failed_{false};
+    std::mutex mutex_;
+    std::condition_variable allDone_;
+    size_t done_ = 0;  // animations claimed and finished
+};
+
+#endif
+
+// Set while a read-ahead thread reads a skeleton file: offers the main
+// thread a share of the file's work (SkeletonFiles).
+thread_local std::function<void(std::function<void()>)>* offerHelp = nullptr;
+
 // The file read in parts: the structure first, then the animations side by
-// side on a few threads. Nothing when anything is amiss: the whole file is
-// then read in one piece, which gives the fault its usual message and place.
+// side. Nothing when anything is amiss: the whole file is then read in one
+// piece, which gives the fault its usual message and place.
 std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view text, std::string_view file,
                                                                 std::string_view fallbackName,
                                                                 std::vector<LogLine>& lines) {
@@ -454,43 +571,22 @@ std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view
         return std::nullopt;
     }
 
-    const size_t count = split->animations.size();
-    const size_t parts = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::optional<Animation>> read(count);
-    std::vector<std::vector<std::string>> partWarnings(parts);
-    std::atomic<bool> failed{false};
-    auto readPart = [&](size_t part) {
-        Reader reader(file, fallbackName, partWarnings[part]);
-        for (size_t i = part * count / parts; i < (part + 1) * count / parts && !failed; ++i) {
-            const AnimationSpan& span = split->animations[i];
-            try {
-                auto json = engine::json::Parse(span.text, nullptr, true);
-                if (!json) {
-                    failed = true;
-                    return;
-                }
-                read[i] = reader.ReadAnimation(*json, span.name, Key("animations", span.name), *data);
-            } catch (...) {
-                failed = true;
-                return;
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (size_t part = 1; part < parts; ++part) helpers.emplace_back(readPart, part);
-    } catch (const std::system_error&) {
-        // No thread to be had: the parts not started are read here.
-        for (size_t part = helpers.size() + 1; part < parts; ++part) readPart(part);
-    }
-    readPart(0);
-    for (std::thread& t : helpers) t.join();
-    if (failed) return std::nullopt;
+    auto parts = std::make_shared<AnimationParts>(*split, *data, file, fallbackName);
+    auto help = [parts] { parts->Help(); };
+    // The other read-ahead threads help once they have nothing better to do
+    // (the large file is read last), so that no more threads read than there are.
+    for (int i = 1; i < engine::read_ahead::Threads(); ++i)
+        (void)engine::read_ahead::Queue(std::string(file), engine::read_ahead::Rank::Last, help);
+    if (offerHelp) (*offerHelp)(help);
+    parts->Help();
+    parts->WaitForAll();
+    if (parts->Failed()) return std::nullopt;
 
-    for (size_t i = 0; i < count; ++i) data->animations.emplace(split->animations[i].name, std::move(*read[i]));
+    for (size_t i = 0; i < split->animations.size(); ++i)
+        data->animations.emplace(split->animations[i].name, std::move(*parts->Read()[i]));
     // In the order the whole file's reading gives them.
     AddWarnings(warnings, lines);
-    for (auto& list : partWarnings) AddWarnings(list, lines);
+    for (auto& list : parts->Warnings()) AddWarnings(list, lines);
     return data;
 #endif
 }
@@ -562,78 +658,63 @@ FileRead ReadSkeletonFile(const std::string& key) {
     return r;
 }
 
-// Skeleton files read once per run, ahead on two worker threads. A worker
-// builds each file's data and hands it over finished: from then on nobody
-// changes it, and every skeleton made from the file shares it. The main
-// thread takes a file on its first load (waiting for it if need be) and only
+// Skeleton files read once per run, ahead on the read-ahead threads
+// (engine::read_ahead). A thread builds each file's data and hands it over
+// finished: from then on nobody changes it, and every skeleton made from the
+// file shares it. The main thread takes a file on its first load (reading it
+// itself when no thread has begun it, waiting for it when one has) and only
 // then logs what its reading had to say, as a load on the spot would.
 class SkeletonFiles {
 public:
+    // Never destroyed: a queued job may still run while the process exits.
     static SkeletonFiles& Get() {
-        static SkeletonFiles files;
-        return files;
+        static SkeletonFiles* files = new SkeletonFiles;
+        return *files;
     }
 
-    ~SkeletonFiles() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            queue_.clear();
-        }
-        wake_.notify_all();
-        for (std::thread& worker : workers_)
-            if (worker.joinable()) worker.join();
-    }
-
-    void Start(const std::string& key, bool soon) {
-#ifdef __EMSCRIPTEN__
-        // A browser page has no threads: the file is read when first asked for.
-        (void)key, (void)soon;
-#else
+    void Start(const std::string& key, engine::read_ahead::Rank rank) {
         std::lock_guard lock(mutex_);
-        if (key.empty() || stopping_ || taken_.count(key) || ahead_.count(key)) return;
-        for (std::thread& worker : workers_) {
-            if (worker.joinable()) continue;
-            try {
-                worker = std::thread([this] { Work(); });
-            } catch (const std::system_error&) {
-                // No thread to be had: with none at all, read when asked for.
-                if (&worker == &workers_[0]) return;
-                break;
-            }
-        }
-        ahead_.emplace(key, Ahead{});
-        // The files wanted soon go before those wanted later, each kind in the order asked.
-        auto at = queue_.end();
-        if (soon) at = std::find_if(queue_.begin(), queue_.end(), [](const Queued& q) { return !q.soon; });
-        queue_.insert(at, Queued{key, soon});
-        wake_.notify_all();
-#endif
+        if (key.empty() || taken_.count(key) || ahead_.count(key)) return;
+        // Without a thread (a browser page) nothing is queued: the file is read when first asked for.
+        if (engine::read_ahead::Queue(key, rank, [this, key] { ReadQueued(key); })) ahead_.emplace(key, Ahead{});
     }
 
     DataPtr Take(const std::string& key) {
         std::unique_lock lock(mutex_);
         if (auto it = taken_.find(key); it != taken_.end()) return it->second;
         auto it = ahead_.find(key);
-        if (it == ahead_.end()) {
-            // Never read ahead: read here and now, marked as under way so
-            // that nobody queues it meanwhile.
-            it = ahead_.emplace(key, Ahead{State::ReadingHere, {}, nullptr}).first;
-            ++readOnLoad_;
+        if (it == ahead_.end() || it->second.state == State::Queued) {
+            // Not begun: read here and now, marked as under way so that no
+            // thread begins it meanwhile.
+            if (it == ahead_.end()) {
+                // Never asked for ahead.
+                it = ahead_.emplace(key, Ahead{}).first;
+                ++readOnLoad_;
+            }
+            it->second.state = State::ReadingHere;
             lock.unlock();
             Ahead done = ReadNow(key);
             lock.lock();
             it->second = std::move(done);
+            read_.notify_all();
         } else if (it->second.state != State::Read) {
-            // Perhaps not done yet: the time spent here is waiting.
-            if (it->second.state == State::Queued) {
-                // Wanted now: ahead of every file still queued.
-                auto q = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& e) { return e.key == key; });
-                if (q != queue_.end()) std::rotate(queue_.begin(), q, std::next(q));
+            // Begun on a thread, perhaps not done yet: the time spent here is
+            // waiting, but for a share of the file's work where it offers one.
+            double waited = 0;
+            bool helped = false;
+            while (it->second.state != State::Read) {
+                const double before = engine::SteadySeconds();
+                read_.wait(lock, [&] { return it->second.state == State::Read || (!helped && it->second.help); });
+                waited += engine::SteadySeconds() - before;
+                if (it->second.state != State::Read && !helped) {
+                    helped = true;
+                    std::function<void()> help = it->second.help;
+                    lock.unlock();
+                    help();
+                    lock.lock();
+                }
             }
-            const double before = engine::SteadySeconds();
-            read_.wait(lock, [&] { return it->second.state == State::Read; });
-            if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(engine::SteadySeconds() - before);
+            if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(waited);
         }
         FileRead r = std::move(it->second.read);
         std::exception_ptr fault = it->second.fault;
@@ -655,15 +736,16 @@ public:
 
     void WaitForAll() {
         std::unique_lock lock(mutex_);
-        read_.wait(lock, [&] { return queue_.empty() && !Busy(); });
+        read_.wait(lock, [&] { return !Busy(State::Queued); });
     }
 
     void Clear() {
         std::unique_lock lock(mutex_);
-        for (const Queued& q : queue_) ahead_.erase(q.key);
-        queue_.clear();
+        // What no thread has begun is forgotten (its job finds nothing to do).
+        for (auto it = ahead_.begin(); it != ahead_.end();)
+            it = it->second.state == State::Queued ? ahead_.erase(it) : std::next(it);
         // A file under way is let finish, so that nothing read before the clear lands after it.
-        read_.wait(lock, [&] { return !Busy(); });
+        read_.wait(lock, [&] { return !Busy(State::Reading); });
         ahead_.clear();
         taken_.clear();
     }
@@ -674,10 +756,8 @@ private:
         State state = State::Queued;
         FileRead read;
         std::exception_ptr fault;  // thrown again to the main thread on taking
-    };
-    struct Queued {
-        std::string key;
-        bool soon;
+        // A share of the reading that whoever waits for the file may take on (a large file's animations).
+        std::function<void()> help;
     };
 
     // The file read, or its fault kept to be thrown on taking; no lock held.
@@ -694,44 +774,45 @@ private:
 
     SkeletonFiles() {
         // The resource folders' lists are made before this, so that they
-        // outlive the workers, which read through them until joined.
+        // outlive the read-ahead threads, which read through them.
         (void)engine::resources::Roots();
     }
 
-    bool Busy() const {
+    // Whether a file is being read, or also (`from` Queued) still waits to be.
+    bool Busy(State from) const {
         for (auto& [key, a] : ahead_)
-            if (a.state == State::Reading || a.state == State::ReadingHere) return true;
+            if (a.state != State::Read && a.state >= from) return true;
         return false;
     }
 
-    void Work() {
+    // A read-ahead thread's job: the file, unless the main thread took it
+    // meanwhile or it was forgotten.
+    void ReadQueued(const std::string& key) {
         std::unique_lock lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            std::string key = std::move(queue_.front().key);
-            queue_.pop_front();
-            auto it = ahead_.find(key);
-            it->second.state = State::Reading;
-            lock.unlock();
-            Ahead done = ReadNow(key);
-            lock.lock();
-            // Still there: Clear waits for the files under way, and only the main thread erases.
-            it->second = std::move(done);
-            read_.notify_all();
-        }
+        auto it = ahead_.find(key);
+        if (it == ahead_.end() || it->second.state != State::Queued) return;
+        it->second.state = State::Reading;
+        lock.unlock();
+        std::function<void(std::function<void()>)> offer = [this, key](std::function<void()> help) {
+            std::lock_guard offerLock(mutex_);
+            if (auto at = ahead_.find(key); at != ahead_.end() && at->second.state == State::Reading) {
+                at->second.help = std::move(help);
+                read_.notify_all();
+            }
+        };
+        offerHelp = &offer;
+        Ahead done = ReadNow(key);
+        offerHelp = nullptr;
+        lock.lock();
+        // Still there: Clear waits for the files under way, and only the main thread erases.
+        it->second = std::move(done);
+        read_.notify_all();
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_;  // the workers: a file queued, or the end
     std::condition_variable read_;  // the main thread: a file read
     std::map<std::string, Ahead> ahead_;
-    std::deque<Queued> queue_;  // not begun yet, the first one next
     std::unordered_map<std::string, DataPtr> taken_;
-    // Two, so that while one reads a large file (the pose, some hundred
-    // kilobytes) the small ones behind it are not held back.
-    std::thread workers_[2];
-    bool stopping_ = false;
     int readOnLoad_ = 0;
 };
 
@@ -741,8 +822,8 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePa
     return SkeletonFiles::Get().Take(std::string(resourcePath));
 }
 
-void PreloadSkeletonData(std::string_view resourcePath, ReadAheadPriority priority) {
-    SkeletonFiles::Get().Start(std::string(resourcePath), priority == ReadAheadPriority::Soon);
+void PreloadSkeletonData(std::string_view resourcePath, ReadAheadPriority rank) {
+    SkeletonFiles::Get().Start(std::string(resourcePath), rank);
 }
 
 void WaitForSkeletonReadAhead() { SkeletonFiles::Get().WaitForAll(); }

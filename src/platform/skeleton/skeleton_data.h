@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/core/math.h"
+#include "platform/engine/read_ahead.h"
 #include "platform/skeleton/animation.h"
 
 namespace skeleton {
@@ -69,12 +70,13 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std
 std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePath);
 
 // Files wanted soon (shown as soon as they are made) are read before those
-// wanted later (hidden until some moment of play).
-enum class ReadAheadPriority { Soon, Later };
-// Queues the skeleton at a resource path for reading on a skeleton worker
-// thread, so that it is ready by the time it is shown: LoadSkeletonData
-// takes the result. Nothing happens for one read or queued already. Safe to
-// call from any thread.
+// wanted later (hidden until some moment of play), and those before the
+// large one wanted last (the pose, at the level's end).
+using ReadAheadPriority = engine::read_ahead::Rank;
+// Queues the skeleton at a resource path for reading on a read-ahead thread,
+// so that it is ready by the time it is shown: LoadSkeletonData takes the
+// result. Nothing happens for one read or queued already. Safe to call from
+// any thread.
 void PreloadSkeletonData(std::string_view resourcePath, ReadAheadPriority priority = ReadAheadPriority::Later);
 // Blocks until every file queued has been read (tests).
 void WaitForSkeletonReadAhead();

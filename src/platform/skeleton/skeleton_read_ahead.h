@@ -1,6 +1,6 @@
 #pragma once
 // The skeleton files a template shows, found from its objects, so that they
-// can be read ahead on the skeleton workers before the template is placed.
+// can be read ahead on the read-ahead threads before the template is placed.
 #include <string>
 #include <vector>
 

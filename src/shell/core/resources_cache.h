@@ -13,6 +13,7 @@
 #include <typeindex>
 
 #include "platform/engine/log.h"
+#include "platform/engine/read_ahead.h"
 
 class ResourcesCache {
 public:
@@ -36,16 +37,19 @@ public:
     static void Store(const std::string& path, std::shared_ptr<T> object) {
         resourceCache().emplace(path, Entry{std::type_index(typeid(T)), std::move(object)});
     }
-    // Starts loading `path` on a worker thread with `read`, which touches
-    // nothing the main thread changes and, instead of logging a refusal,
-    // gives it in its second argument: the first Load<T> of that path takes
-    // the result (waiting for it if need be) and only then logs the refusal,
-    // as a load on the spot would.
+    // Queues loading `path` on a read-ahead thread (engine::read_ahead, in
+    // the order of `rank`) with `read`, which touches nothing the main thread
+    // changes and, instead of logging a refusal, gives it in its second
+    // argument: the first Load<T> of that path takes the result and only then
+    // logs the refusal, as a load on the spot would. Asked for before a thread
+    // took it, it is read there and then; once begun, it is waited for.
     template <class T>
-    static void ReadAhead(const std::string& path, std::function<std::shared_ptr<T>(std::string*)> read) {
+    static void ReadAhead(const std::string& path, std::function<std::shared_ptr<T>(std::string*)> read,
+                          engine::read_ahead::Rank rank = engine::read_ahead::Rank::Later) {
         if (path.empty() || Holds(path)) return;
-        StartReadAhead(path, std::type_index(typeid(T)),
-                       [read = std::move(read)](std::string* error) -> std::shared_ptr<void> { return read(error); });
+        StartReadAhead(
+            path, std::type_index(typeid(T)),
+            [read = std::move(read)](std::string* error) -> std::shared_ptr<void> { return read(error); }, rank);
     }
     static bool Holds(const std::string& path) { return resourceCache().count(path) > 0; }
     static size_t Count() { return resourceCache().size(); }
@@ -56,7 +60,7 @@ private:
         std::shared_ptr<void> object;  // null when the path held nothing
     };
     using Read = std::function<std::shared_ptr<void>(std::string*)>;
-    static void StartReadAhead(const std::string& path, std::type_index type, Read read);
+    static void StartReadAhead(const std::string& path, std::type_index type, Read read, engine::read_ahead::Rank rank);
     // What was read ahead for `path` as a T, once the worker is done; nothing when nothing was.
     static std::optional<std::shared_ptr<void>> TakeReadAhead(const std::string& path, std::type_index type);
     template <class T>
