@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "gameplay/level.h"
+#include "gameplay/play_sounds.h"
 #include "gameplay/player_controller.h"
 #include "level_objects/pickups/item_coin_group.h"
 #include "level_objects/pickups/items.h"
@@ -47,6 +48,9 @@ HH_COMPONENT(GameController, "GameController",
 
 void GameController::Awake() {
     Instance = this;
+    // The sounds of play decode from start-up on: the first drag comes about
+    // a second after a level opens.
+    if (SoundManager::HasInstance()) PreloadSoundsOfPlay();
     // Known from the start, so that the first level's item icon already finds it.
     if (itemPos) ItemPos = itemPos->transform().position().xy();
     if (auto* b = buttonBack.get()) b->onClick.AddListener(this, [this] { OnHome(); });
@@ -134,26 +138,30 @@ void GameController::LoadDataLevel(bool sendevent) {
 void GameController::Preload(Level& lv) {
     // What the end of the level needs is read while it loads: the pose
     // skeletons (the largest files the game reads, on a worker thread) and
-    // the ending sounds, so that the winning frame itself reads nothing.
+    // the sounds, so that no frame of the play reads a file.
     if (PlayerController* player = lv.player.get())
         if (skeleton::SkeletonAnimation* anim = player->anim.get())
             for (auto* pose : anim->gameObject()->GetComponentsInChildren<skeleton::SkeletonAnimation>(true))
                 skeleton::PreloadSkeletonData(pose->skeletonData);
-    if (SoundManager* sounds = SoundManager::Instance()) {
-        int n = GameManager::CurrentLevel;
-        for (const std::string& name : {std::string("sfx_win_sound"), std::string("sfx_win_pop_up"),
-                                        Level::GetSoundWin(n), Level::GetSoundLose(n)})
-            sounds->PreloadSoundEffect(name);
-        // And the effects of play itself, each decoded once per run on a
-        // worker thread: the first touch of a trap, a fall or a pickup then
-        // decodes nothing in its frame.
-        for (const char* name :
-             {"sfx_nam_vao_o_tron_hinh_ban_tay", "sfx_tay_co_gian", "sfx_keo_tay_dau_2", "sfx_dau_khi_cham_gai_1",
-              "sfx_dau_khi_cham_gai_2", "sfx_roi_xuong_dich", "sfx_fail_sound", "sfx_khi_win_1", "sfx_khi_win_2",
-              "sfx_khi_win_3", "sfx_eat_item", "sfx_bomb", "sfx_cong_tac", "sfx_win", "sfx_coins_land"})
-            sounds->PreloadSoundEffect(name);
-        PreloadTrapSounds(lv);
-    }
+    // The effects any level plays were queued at start-up (Awake): asked for
+    // again they cost nothing, unless sound was switched on since. The
+    // level's own voices follow, by the moment they are wanted.
+    PreloadSoundsOfPlay();
+    PreloadLevelVoices(GameManager::CurrentLevel);
+}
+
+void GameController::ReadySoundsOfPlay() {
+    PreloadLevelVoices(GameManager::CurrentLevel);
+    SoundManager::Instance()->FinishPreloadedEffects();
+}
+
+void GameController::PreloadSoundsOfPlay() {
+    PreloadPlaySounds(CommonPlaySounds());
+    PreloadCatcherSounds();
+}
+
+void GameController::PreloadLevelVoices(int n) {
+    PreloadPlaySounds({{Level::GetSoundWin(n), PlayMoment::Pose}, {Level::GetSoundLose(n), PlayMoment::Pose}});
 }
 
 void GameController::Refesh() {

@@ -65,8 +65,16 @@ public:
     void LoadDataLevel(bool sendevent);
     // Reads what the level's end will need while the level loads.
     void Preload(Level& lv);
-    // The sounds of the level's catchers (trap_handler.cpp knows them).
-    void PreloadTrapSounds(Level& lv);
+    // The end of start-up, once the first level is known: its voices join the
+    // effects of play queued since Awake, and start-up ends when all are
+    // decoded, so that no frame of the first level play decodes a sound.
+    void ReadySoundsOfPlay();
+    // Queues the effects any level plays: the common ones and the catchers'
+    // (few, and any level may hold a catcher; trap_handler.cpp knows them).
+    static void PreloadSoundsOfPlay();
+    static void PreloadCatcherSounds();
+    // A level's own: its win and lose voices.
+    static void PreloadLevelVoices(int level);
     void Refesh();
     void OnReplay();
     void OnNextLevel();

@@ -7,6 +7,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/hand_controller.h"
 #include "gameplay/level.h"
+#include "gameplay/play_sounds.h"
 #include "gameplay/player_controller.h"
 #include "level_objects/features/feature.h"
 #include "level_objects/traps/trap.h"
@@ -59,12 +60,11 @@ Catch CatchOf(TrapType type) {
 
 }  // namespace
 
-void GameController::PreloadTrapSounds(Level& lv) {
-    SoundManager* sounds = SoundManager::Instance();
-    if (!sounds) return;
-    for (auto& t : lv.traps)
-        if (Trap* trap = t.get())
-            if (const char* sound = CatchOf(trap->trapType).sound) sounds->PreloadSoundEffect(sound);
+void GameController::PreloadCatcherSounds() {
+    std::vector<PlaySound> sounds;
+    for (int t = 0; t <= static_cast<int>(TrapType::Normal2); ++t)
+        if (const char* sound = CatchOf(static_cast<TrapType>(t)).sound) sounds.push_back({sound, PlayMoment::Catch});
+    PreloadPlaySounds(sounds);
 }
 
 void GameController::DoActionTrap(bool isActiveFeture) {

@@ -228,6 +228,7 @@ engine::GameObject* LoadMainScene(const GameSetup& setup) {
     }
     // The views start playing on their first frame, after this.
     if (setup.level) GameManager::CurrentLevel = *setup.level;
+    if (GameController* gc = GameController::Instance) gc->ReadySoundsOfPlay();
     TellAboutTheStore();
     return root;
 }

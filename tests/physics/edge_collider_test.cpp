@@ -57,6 +57,29 @@ TEST_F(EdgeColliderTest, DegenerateAndChangingPointCounts) {
     EXPECT_EQ(edge->shapeCount(), 1);
 }
 
+TEST_F(EdgeColliderTest, PointsSetAgainUnchangedKeepTheEdgeAndAPendingWriteStillLands) {
+    // An arm sets the same points every frame while nothing moves: that is no
+    // change. But points written to the field and not yet built are built
+    // when the same points are then set.
+    auto* ground = Object("Ground", {0, 0});
+    auto* edge = Edge(ground, {{-3, 0}, {3, 0}});
+    Steps(1);
+    for (int i = 0; i < 3; ++i) {
+        edge->SetPoints({{-3, 0}, {3, 0}});
+        Steps(1);
+        EXPECT_EQ(engine::Physics2D::Linecast({1, 1}, {1, -1}).point.y, 0);
+    }
+    engine::Physics2D::SetAutoSyncTransforms(false);  // only SetPoints builds from here
+    edge->points = {{-3, 2}, {3, 2}};
+    edge->SetPoints({{-3, 2}, {3, 2}});
+    EXPECT_EQ(engine::Physics2D::Linecast({1, 3}, {1, -1}).point.y, 2);
+    edge->SetPoints({{-3, 2}, {3, 2}});
+    EXPECT_EQ(engine::Physics2D::Linecast({1, 3}, {1, -1}).point.y, 2);
+    edge->SetPoints({{-3, 1}, {3, 1}});
+    EXPECT_EQ(engine::Physics2D::Linecast({1, 3}, {1, -1}).point.y, 1);
+    EXPECT_EQ(edge->shapeCount(), 1);
+}
+
 TEST_F(EdgeColliderTest, ArmEdgeOnAKinematicBodyTriggersATrapWhenItsPointsSweepIn) {
     auto* trap = Object("Trap", {0, 3});
     Box(trap, {1, 1}, true);

@@ -60,6 +60,43 @@ TEST_F(KinematicPassTest, HandSlidingPastARowOfNodesTouchesEachExactlyWhileOverI
     }
 }
 
+TEST_F(KinematicPassTest, StaticTriggerSlidingPastARestingHandTouchesItExactlyWhileOverIt) {
+    // The same from the other side: the hand rests and a static trap is moved
+    // by its transform, in strides that stay near where the candidates were
+    // chosen and in strides that jump far past.
+    struct Case {
+        const char* name;
+        float stride;  // metres per step
+    };
+    const Case cases[] = {{"creeping", 0.02f}, {"walking", 0.07f}, {"leaping", 0.45f}, {"jumping", 1.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine local;
+        auto* handObject = Object("Hand", {0, 0});
+        auto* hand = Circle(handObject, 0.1f);
+        Body(handObject, RigidbodyType2D::Kinematic);
+        auto* trapObject = Object("Trap", {-4, 0});
+        auto* trap = Circle(trapObject, 0.2f, true);
+        auto* log = trapObject->AddComponent<ContactLog>();
+        Steps(1);
+        for (float x = -4; x < 4; x += c.stride) {
+            trapObject->transform().SetPosition({x, 0, 0});
+            Steps(1);
+            float d = std::fabs(x);
+            if (d < 0.27f) {
+                EXPECT_TRUE(hand->IsTouching(*trap)) << "at x " << x;
+            }
+            if (d > 0.33f) {
+                EXPECT_FALSE(hand->IsTouching(*trap)) << "at x " << x;
+            }
+        }
+        EXPECT_EQ(log->Count("trigger exit", "Hand"), log->Count("trigger enter", "Hand"));
+        if (c.stride < 0.1f) {
+            EXPECT_EQ(log->Count("trigger enter", "Hand"), 1);
+        }
+    }
+}
+
 TEST_F(KinematicPassTest, TriggersBroughtToARestingHandEnterAndLeaveWhenTakenAway) {
     auto* handObject = Object("Hand", {0, 0});
     auto* hand = Circle(handObject, 0.3f);
@@ -100,6 +137,52 @@ TEST_F(KinematicPassTest, TriggersBroughtToARestingHandEnterAndLeaveWhenTakenAwa
     EXPECT_FALSE(hand->IsTouching(*trap));
     EXPECT_EQ(handLog->Count("trigger exit", "Blade"), 1);
     EXPECT_EQ(handLog->Count("trigger exit", "Trap"), 1);
+}
+
+TEST_F(KinematicPassTest, LayersAndIgnoredPairsChangedOverARestingHandTakeEffectAtTheNextStep) {
+    // The partners a resting hand is tested against are chosen ahead, layers
+    // included: every change of who may meet whom must be seen at once, for a
+    // static node as for a kinematic blade (which never counts as a static change).
+    struct Case {
+        const char* name;
+        bool kinematicPartner;
+    };
+    const Case cases[] = {{"static node", false}, {"kinematic blade", true}};
+    constexpr int kHandLayer = 8, kPartnerLayer = 3, kBlockedLayer = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine local;
+        auto* handObject = Object("Hand", {0, 0});
+        handObject->SetLayer(kHandLayer);
+        auto* hand = Circle(handObject, 0.3f);
+        Body(handObject, RigidbodyType2D::Kinematic);
+        auto* partnerObject = Object("Partner", {0.2f, 0});
+        partnerObject->SetLayer(kPartnerLayer);
+        auto* partner = Circle(partnerObject, 0.3f, true);
+        if (c.kinematicPartner) Body(partnerObject, RigidbodyType2D::Kinematic);
+        engine::Physics2D::SetLayerCollision(kHandLayer, kBlockedLayer, false);
+        auto* log = handObject->AddComponent<ContactLog>();
+        auto expect = [&](bool touching, int enters, int exits, const char* after) {
+            Steps(1);
+            EXPECT_EQ(hand->IsTouching(*partner), touching) << after;
+            EXPECT_EQ(log->Count("trigger enter", "Partner"), enters) << after;
+            EXPECT_EQ(log->Count("trigger exit", "Partner"), exits) << after;
+        };
+        engine::Physics2D::SetLayerCollision(kHandLayer, kPartnerLayer, false);
+        expect(false, 0, 0, "start with the layers apart");
+        engine::Physics2D::SetLayerCollision(kHandLayer, kPartnerLayer, true);
+        expect(true, 1, 0, "layers brought together");
+        engine::Physics2D::IgnoreCollision(*hand, *partner);
+        expect(false, 1, 1, "pair ignored");
+        engine::Physics2D::IgnoreCollision(*hand, *partner, false);
+        expect(true, 2, 1, "pair no longer ignored");
+        partnerObject->SetLayer(kBlockedLayer);
+        expect(false, 2, 2, "partner moved to a blocked layer");
+        partnerObject->SetLayer(kPartnerLayer);
+        expect(true, 3, 2, "partner back on its layer");
+        Steps(10);  // nothing moves: nothing more is reported
+        expect(true, 3, 2, "resting");
+    }
 }
 
 TEST_F(KinematicPassTest, BodyAskedToMoveThatLeavesTheWorldBeforeTheStepIsForgotten) {

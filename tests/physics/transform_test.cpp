@@ -81,6 +81,70 @@ TEST_F(TransformTest, ColliderChangesBodyAsRigidbodiesComeAndGo) {
     EXPECT_EQ(Physics2D::OverlapPoint({0, y}), box);
 }
 
+TEST_F(TransformTest, ColliderOnItsOwnBodyKeepsItWhileMovedAndTakesTheParentsWhenItGoes) {
+    // A moved collider looks for its body again only when one may have
+    // changed: its own body stays its own while moved or reparented.
+    auto* crate = Object("Crate", {0, 0});
+    auto* crateBody = Body(crate, RigidbodyType2D::Kinematic);
+    auto* hand = Object("Hand", {3, 0});
+    auto* circle = Circle(hand, 0.25f);
+    auto* handBody = Body(hand, RigidbodyType2D::Kinematic);
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), handBody);
+    hand->transform().SetPosition({4, 0, 0});
+    hand->transform().SetParent(&crate->transform());
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), handBody);
+    EXPECT_EQ(Physics2D::OverlapPoint({4, 0}), circle);
+    handBody->SetEnabled(false);  // its own body leaves: it becomes a shape of the crate's
+    hand->transform().SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), crateBody);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), circle);
+    handBody->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), handBody);
+    hand->transform().SetParent(nullptr);
+    hand->transform().SetPosition({6, 0, 0});
+    Steps(1);
+    EXPECT_EQ(circle->attachedRigidbody(), handBody);
+    EXPECT_EQ(Physics2D::OverlapPoint({6, 0}), circle);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), nullptr);
+}
+
+TEST_F(TransformTest, StaticColliderJoinsABodyWhenItOrAParentIsPutUnderOne) {
+    // A static collider moved within its parents stays static; put under a
+    // body, by its own parent or by one further up, it becomes part of it.
+    struct Case {
+        const char* name;
+        int reparented;  // 0: the collider's object, 1: its parent, 2: its grandparent
+    };
+    const Case cases[] = {{"object", 0}, {"parent", 1}, {"grandparent", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine local;
+        auto* crate = Object("Crate", {10, 0});
+        auto* crateBody = Body(crate, RigidbodyType2D::Kinematic);
+        auto* top = Object("Top", {0, 0});
+        auto* middle = Object("Middle", {0, 0}, top);
+        auto* gem = Object("Gem", {0, 0}, middle);
+        auto* circle = Circle(gem, 0.25f, true);
+        Steps(1);
+        for (int i = 1; i <= 3; ++i) {
+            gem->transform().SetPosition({0.1f * i, 0, 0});
+            Steps(1);
+            EXPECT_EQ(circle->attachedRigidbody(), nullptr);
+        }
+        engine::GameObject* chain[] = {gem, middle, top};
+        chain[c.reparented]->transform().SetParent(&crate->transform());
+        Steps(1);
+        EXPECT_EQ(circle->attachedRigidbody(), crateBody);
+        crateBody->MovePosition({12, 0});
+        Steps(1);
+        EXPECT_EQ(Physics2D::OverlapPoint(Vec2(gem->transform().position().xy())), circle);
+    }
+}
+
 TEST_F(TransformTest, MovingAStaticPlatformWakesWhatRestsOnIt) {
     auto* platform = Object("Platform", {0, 0});
     Box(platform, {4, 0.5f});

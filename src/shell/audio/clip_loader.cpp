@@ -1,5 +1,6 @@
 #include "shell/audio/clip_loader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -32,6 +33,7 @@ ClipLoader::~ClipLoader() {
 }
 
 void ClipLoader::Work(Lane& lane) {
+    if (&lane == &later_) engine::AudioClip::LowerDecodingPriority();
     while (true) {
         Job job;
         {
@@ -58,9 +60,9 @@ void ClipLoader::Work(Lane& lane) {
     }
 }
 
-void ClipLoader::Start(const std::string& path, [[maybe_unused]] Priority priority) {
+void ClipLoader::Start(const std::string& path, [[maybe_unused]] Priority priority, [[maybe_unused]] int when) {
     if (path.empty() || results_.count(path) || ResourcesCache::Holds(path)) return;
-    Job job{path, {}};
+    Job job{path, when, {}};
     results_.emplace(path, job.done.get_future());
 #ifdef __EMSCRIPTEN__
     // A browser page has no threads: the clip is decoded here.
@@ -71,11 +73,40 @@ void ClipLoader::Start(const std::string& path, [[maybe_unused]] Priority priori
     Lane& lane = priority == Priority::Soon ? soon_ : later_;
     {
         std::lock_guard lock(mutex_);
-        lane.jobs.push_back(std::move(job));
+        // After every job wanted at the same moment or before it.
+        auto at = std::find_if(lane.jobs.begin(), lane.jobs.end(), [&](const Job& j) { return j.when > when; });
+        lane.jobs.insert(at, std::move(job));
     }
     if (!lane.worker.joinable()) lane.worker = std::thread([this, &lane] { Work(lane); });
     wake_.notify_all();
 #endif
+}
+
+void ClipLoader::FinishSoon() {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            if (soon_.jobs.empty()) {
+                wake_.wait(lock, [&] { return !soonDecoding_; });
+                break;
+            }
+            job = std::move(soon_.jobs.front());
+            soon_.jobs.pop_front();
+        }
+        Result r;
+        r.clip = decode_(job.path, &r.whyNot);
+        job.done.set_value(std::move(r));
+    }
+    // The later lane may go on.
+    wake_.notify_all();
+}
+
+std::vector<std::string> ClipLoader::Queued(Priority priority) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> paths;
+    for (const Job& j : (priority == Priority::Soon ? soon_ : later_).jobs) paths.push_back(j.path);
+    return paths;
 }
 
 void ClipLoader::WaitAll() const {
@@ -90,22 +121,34 @@ std::shared_ptr<engine::AudioClip> ClipLoader::Finish(std::map<std::string, std:
     std::string path = it->first;
     Result r = it->second.get();  // moved out of the future
     results_.erase(it);
+    return Keep(path, std::move(r));
+}
+
+std::shared_ptr<engine::AudioClip> ClipLoader::Keep(const std::string& path, Result r) {
     // The worker does not log: its one message is given here, on the main thread.
     if (!r.clip && !r.whyNot.empty()) engine::log::Warning("{}", r.whyNot);
     ResourcesCache::Store<engine::AudioClip>(path, r.clip);
     return r.clip;
 }
 
+std::shared_ptr<engine::AudioClip> ClipLoader::Taken(const std::string& path) {
+    if (ResourcesCache::Holds(path)) return ResourcesCache::Load<engine::AudioClip>(path);
+    // Never started: decoded here, by the same decoder.
+    Result r;
+    r.clip = decode_(path, &r.whyNot);
+    return Keep(path, std::move(r));
+}
+
 std::optional<std::shared_ptr<engine::AudioClip>> ClipLoader::TryTake(const std::string& path) {
     auto it = results_.find(path);
-    if (it == results_.end()) return ResourcesCache::Load<engine::AudioClip>(path);
+    if (it == results_.end()) return Taken(path);
     if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
     return Finish(it);
 }
 
 std::shared_ptr<engine::AudioClip> ClipLoader::Take(const std::string& path) {
     auto it = results_.find(path);
-    if (it == results_.end()) return ResourcesCache::Load<engine::AudioClip>(path);
+    if (it == results_.end()) return Taken(path);
     // Still queued: decoded here at once rather than after the clips ahead of it.
     std::optional<Job> queued;
     {

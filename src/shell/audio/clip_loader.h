@@ -9,7 +9,10 @@
 //
 // Two workers decode in order: one the clips wanted soon (effects), one the
 // others (music), so that a long track never holds an effect back; the
-// second waits while the first has work.
+// second waits while the first has work. The soon lane decodes by the moment
+// each clip is wanted (`when`, earliest first; in the order started within
+// one moment), so that an effect queued late but wanted early is not held
+// back behind those of the level's end.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace engine {
 class AudioClip;
@@ -40,8 +44,9 @@ public:
     ClipLoader(const ClipLoader&) = delete;
     ClipLoader& operator=(const ClipLoader&) = delete;
 
-    // Queues `path` for decoding, unless it is queued, decoded or in the resource cache.
-    void Start(const std::string& path, Priority priority = Priority::Later);
+    // Queues `path` for decoding, unless it is queued, decoded or in the
+    // resource cache. `when` orders the soon lane (smaller first).
+    void Start(const std::string& path, Priority priority = Priority::Later, int when = 0);
     // The decoded clip (null for one that cannot be read, reported once), or
     // nothing while it is still decoding. A path never started is decoded
     // here and now. Taken clips go into the resource cache.
@@ -50,9 +55,15 @@ public:
     // frame's waiting); a clip still queued is decoded here and now.
     std::shared_ptr<engine::AudioClip> Take(const std::string& path);
     bool IsDecoding(const std::string& path) const { return results_.count(path) > 0; }
+    // Decodes here, beside the soon lane's worker, what that lane still has
+    // queued, then waits for the clip the worker is decoding: for the end of
+    // start-up, where a worker may not have had a core yet on a small machine.
+    void FinishSoon();
     // Blocks until every clip started (or `path` only) has decoded (tests, for a start on a known frame).
     void WaitAll() const;
     void Wait(const std::string& path) const;
+    // The paths of a lane still waiting for its worker, in the order they will decode (tests).
+    std::vector<std::string> Queued(Priority priority);
 
 private:
     struct Result {
@@ -61,6 +72,7 @@ private:
     };
     struct Job {
         std::string path;
+        int when = 0;
         std::promise<Result> done;
     };
     struct Lane {
@@ -69,6 +81,10 @@ private:
     };
     void Work(Lane& lane);
     std::shared_ptr<engine::AudioClip> Finish(std::map<std::string, std::future<Result>>::iterator it);
+    // Reports a clip that cannot be read and keeps the result in the resource cache.
+    std::shared_ptr<engine::AudioClip> Keep(const std::string& path, Result r);
+    // A clip never started: the resource cache's, or decoded now.
+    std::shared_ptr<engine::AudioClip> Taken(const std::string& path);
 
     Decoder decode_;
     // Main thread only. Each result is taken once, moved out: the clip itself

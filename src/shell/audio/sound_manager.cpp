@@ -63,10 +63,10 @@ void SoundManager::PlaySoundEffect(const std::string& name, float vol) {
     audioSource->PlayOneShot(clip, vol);
 }
 
-void SoundManager::PreloadSoundEffect(const std::string& name) {
+void SoundManager::PreloadSoundEffect(const std::string& name, int when) {
     // A switched-off sound is never read, nor reported missing.
     if (name.empty() || !SoundEnable()) return;
-    clips_.Start("Sounds/" + name, ClipLoader::Priority::Soon);
+    clips_.Start("Sounds/" + name, ClipLoader::Priority::Soon, when);
 }
 
 void SoundManager::StartMusic(const std::shared_ptr<engine::AudioClip>& clip, bool loop) {

@@ -41,8 +41,14 @@ public:
     // Plays "Sounds/" + name once, if sound is on and the clip exists.
     void PlaySoundEffect(const std::string& name, float vol);
     // Starts decoding an effect ("sfx_win") on a worker thread, so that
-    // playing it later decodes nothing.
-    void PreloadSoundEffect(const std::string& name);
+    // playing it later decodes nothing. Effects decode by `when` (the moment
+    // of play they are wanted at, earliest first), whenever they were asked for.
+    void PreloadSoundEffect(const std::string& name, int when = 0);
+    // Ends once every effect asked for so far has decoded, decoding the ones
+    // still queued here (the end of start-up: no frame then decodes them).
+    void FinishPreloadedEffects() { clips_.FinishSoon(); }
+    // The effects still waiting for the effects' worker, as resource paths, in decoding order (tests).
+    std::vector<std::string> QueuedEffects() { return clips_.Queued(ClipLoader::Priority::Soon); }
     // Switches the music to a track of `list` (cross-fading when music is
     // on). Tracks decode on a worker thread from Awake on: one not decoded
     // yet starts as soon as it is, unless other music was asked for meanwhile.

@@ -10,6 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#include "platform/engine/audio/wav_pcm.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -36,10 +43,7 @@ bool MixerOpenInClipFormat() {
 }
 
 // Samples in a buffer of the decoder's, which the clip keeps.
-struct Decoded {
-    std::shared_ptr<const void> buffer;
-    std::span<const int16_t> samples;
-};
+using Decoded = PcmSamples;
 
 // Whole left/right frames of `bytes` bytes of samples at `data`.
 std::span<const int16_t> Frames(const void* data, size_t bytes) {
@@ -122,6 +126,13 @@ const std::vector<std::string>& AudioClip::Extensions() {
     return extensions;
 }
 
+void AudioClip::LowerDecodingPriority() {
+#ifdef __linux__
+    // A thread's own nice value (lowering it needs no rights); failing leaves it as it was.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* whyNot) {
     auto refuse = [&](const std::string& reason) -> std::shared_ptr<AudioClip> {
         if (whyNot)
@@ -148,7 +159,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     std::string error;
     Decoded decoded;
     bool ok;
-    if (MixerOpenInClipFormat()) {
+    std::optional<PcmSamples> plain;
+    if (file->ends_with(".wav")) plain = ReadPlainWav(*file);
+    if (plain) {
+        // The game's own sounds: read straight into the mixer's format, with or without a mixer.
+        decoded = std::move(*plain);
+        ok = true;
+    } else if (MixerOpenInClipFormat()) {
         ok = DecodeWithMixer(*file, decoded, error);
     } else {
         std::string magic = Magic(*file);

@@ -23,6 +23,10 @@ public:
     // shared: loading a path again while a clip of it is alive returns that clip.
     static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* whyNot = nullptr);
     static const std::vector<std::string>& Extensions();
+    // Lowers the calling thread below the game's priority: a worker decoding
+    // clips nobody waits for (music, which may start a few frames late) then
+    // takes only the time the game's own threads leave, on a small machine.
+    static void LowerDecodingPriority();
 
     // The resource path it was loaded from.
     const std::string& name() const { return name_; }

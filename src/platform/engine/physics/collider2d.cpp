@@ -1,5 +1,8 @@
 #include "platform/engine/physics/collider2d.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "platform/engine/physics/internal/physics_world.h"
 #include "platform/engine/physics/physics2d.h"
 #include "platform/engine/physics/setting_fields.h"
@@ -23,7 +26,18 @@ HH_COMPONENT(EdgeCollider2D, "EdgeCollider2D",
 
 namespace {
 uint32_t g_nextColliderId = 1;
+
+// Points written again unchanged, to the bit, are not a change: an arm
+// redrawn every frame while nothing moves costs no rebuild. The buffer is
+// kept either way (no allocation every frame).
+template <class It>
+void AssignPoints(Setting<std::vector<Vec2>>& points, It first, It last) {
+    const std::vector<Vec2>& now = points;
+    size_t n = static_cast<size_t>(std::distance(first, last));
+    if (n == now.size() && (n == 0 || std::memcmp(&*first, now.data(), n * sizeof(Vec2)) == 0)) return;
+    points.assign(first, last);
 }
+}  // namespace
 
 Collider2D::Collider2D() : impl_(std::make_unique<Impl>()) { impl_->id = g_nextColliderId++; }
 
@@ -76,24 +90,24 @@ void BoxCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddBox({0, 0}, s
 void PolygonCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddPolygon(points); }
 
 void PolygonCollider2D::SetPoints(const std::vector<Vec2>& pts) {
-    points.assign(pts.begin(), pts.end());  // keeps the buffer: no allocation every frame
+    AssignPoints(points, pts.begin(), pts.end());
     Refresh();
 }
 
 void PolygonCollider2D::SetPoints(std::initializer_list<Vec2> pts) {
-    points.assign(pts.begin(), pts.end());  // keeps the buffer: no allocation every frame
+    AssignPoints(points, pts.begin(), pts.end());
     Refresh();
 }
 
 void EdgeCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddEdges(points); }
 
 void EdgeCollider2D::SetPoints(const std::vector<Vec2>& pts) {
-    points.assign(pts.begin(), pts.end());  // keeps the buffer: no allocation every frame
+    AssignPoints(points, pts.begin(), pts.end());
     Refresh();
 }
 
 void EdgeCollider2D::SetPoints(std::initializer_list<Vec2> pts) {
-    points.assign(pts.begin(), pts.end());  // keeps the buffer: no allocation every frame
+    AssignPoints(points, pts.begin(), pts.end());
     Refresh();
 }
 

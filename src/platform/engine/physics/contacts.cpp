@@ -139,7 +139,8 @@ void ContactTracker::UpdateManualTriggers() {
     found_.clear();
     bool changed = listedGeneration_ != world_.fixtureGeneration() || seenChanges_ != world_.triggerChanges();
     seenChanges_ = world_.triggerChanges();
-    bool choose = seenStatic_ != world_.staticChanges();
+    bool staticsChanged = seenStatic_ != world_.staticChanges();
+    bool choose = seenFilter_ != world_.filterChanges();
     if (listedGeneration_ != world_.fixtureGeneration()) {
         choose = true;
         listedGeneration_ = world_.fixtureGeneration();
@@ -191,12 +192,16 @@ void ContactTracker::UpdateManualTriggers() {
     finder.self = this;
     bool direct = sensors_.size() + solids_.size() <= kDirectPartners;
     if (direct) {
-        // A kinematic box that left its grown box may meet partners that were
-        // not chosen. (A kinematic fixture listed as a partner too has the same
-        // box and grown box there.)
-        choose = choose || !std::all_of(kinematic_.begin(), kinematic_.end(),
-                                        [](const Listed& k) { return k.around.Contains(*k.box); });
+        // A box that left its grown box may meet partners that were not
+        // chosen. (A kinematic fixture listed as a partner too has the same box
+        // and grown box there.) Static boxes move only when a static body is
+        // moved or reshaped: a gem bobbing in place stays within its grown box.
+        auto inside = [](const std::vector<Listed>& list) {
+            return std::all_of(list.begin(), list.end(), [](const Listed& l) { return l.around.Contains(*l.box); });
+        };
+        choose = choose || !inside(kinematic_) || (staticsChanged && (!inside(sensors_) || !inside(solids_)));
         if (choose) ChooseCandidates();
+        seenStatic_ = world_.staticChanges();
     }
     for (const Listed& k : kinematic_) {
         if (direct) {
@@ -237,9 +242,9 @@ void ContactTracker::UpdateManualTriggers() {
 
 void ContactTracker::ChooseCandidates() {
     seenStatic_ = world_.staticChanges();
+    seenFilter_ = world_.filterChanges();
     auto grow = [](Listed& l) {
         l.around = *l.box;
-        if (!l.kinematic) return;
         l.around.lowerBound -= b2Vec2(kMargin, kMargin);
         l.around.upperBound += b2Vec2(kMargin, kMargin);
     };
@@ -249,11 +254,14 @@ void ContactTracker::ChooseCandidates() {
     for (Listed& k : kinematic_) {
         // A solid fixture only meets triggers; a trigger meets everything not dynamic.
         k.firstCandidate = static_cast<uint32_t>(candidates_.size());
-        for (const Listed& g : sensors_)
-            if (b2TestOverlap(k.around, g.around)) candidates_.push_back(&g);
+        // Partners whose layers never meet this one's are left out here
+        // rather than refused at every pass.
+        auto consider = [&](const Listed& g) {
+            if (b2TestOverlap(k.around, g.around) && Allowed(*k.collider, *g.collider)) candidates_.push_back(&g);
+        };
+        for (const Listed& g : sensors_) consider(g);
         if (k.sensor)
-            for (const Listed& g : solids_)
-                if (b2TestOverlap(k.around, g.around)) candidates_.push_back(&g);
+            for (const Listed& g : solids_) consider(g);
         k.endCandidate = static_cast<uint32_t>(candidates_.size());
     }
 }

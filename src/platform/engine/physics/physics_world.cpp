@@ -297,6 +297,13 @@ void PhysicsWorld::WakeAround(b2Body* body) {
     // itself; a static one does not, so sleeping bodies that it now overlaps
     // are woken here.
     if (body->GetType() != b2_staticBody) return;
+    // Only a sleeping dynamic body can be woken: with none (the usual case
+    // while the character swings) the search would find nothing to do.
+    if (std::none_of(bodies_.begin(), bodies_.end(), [](const Rigidbody2D* rb) {
+            const b2Body* b = rb->impl_->body;
+            return b->GetType() == b2_dynamicBody && !b->IsAwake();
+        }))
+        return;
     struct Waker : b2QueryCallback {
         b2Body* self;
         bool ReportFixture(b2Fixture* f) override {
@@ -344,12 +351,26 @@ void PhysicsWorld::Remove(Collider2D& c) {
 }
 
 Rigidbody2D* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
-    for (const GameObject* o = c.gameObject(); o; o = o->parent())
+    auto& path = c.impl_->searched;
+    path.clear();
+    for (const GameObject* o = c.gameObject(); o; o = o->parent()) {
+        path.push_back(o);
         for (auto& comp : o->components())
             if (auto* rb = GameObject::ComponentAs<Rigidbody2D>(comp.get());
                 rb && rb->impl_->body && rb->impl_->world == this)
                 return rb;
+    }
     return nullptr;
+}
+
+bool PhysicsWorld::SameSearchPath(const Collider2D& c) const {
+    const GameObject* o = c.gameObject();
+    for (const GameObject* p : c.impl_->searched) {
+        if (o != p) return false;
+        o = o->parent();
+    }
+    // The search stopped at the body it found, or went up to the root.
+    return c.impl_->attached || !o;
 }
 
 void PhysicsWorld::Reattach(Collider2D& c, Rigidbody2D* rb) {
@@ -411,7 +432,7 @@ void FillShape(const ShapeDesc& d, b2CircleShape& circle, b2PolygonShape& polygo
 
 void PhysicsWorld::CreateFixtures(Collider2D& c, b2Body* body) {
     auto& in = *c.impl_;
-    in.shapes = scratch_;
+    in.shapes.swap(scratch_);  // scratch_ is cleared before its next use
     for (const ShapeDesc& d : in.shapes) {
         b2CircleShape circle;
         b2PolygonShape polygon;
@@ -434,7 +455,7 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, b2Body* body) {
 
 void PhysicsWorld::EditFixtures(Collider2D& c, b2Body* body) {
     auto& in = *c.impl_;
-    in.shapes = scratch_;
+    in.shapes.swap(scratch_);  // scratch_ is cleared before its next use
     for (size_t i = 0; i < in.shapes.size(); ++i) {
         const ShapeDesc& d = in.shapes[i];
         b2Shape* s = in.fixtures[i]->GetShape();
@@ -472,7 +493,10 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     c.settingsChanged_ = false;
     in.rawLayer = layer;
     bool reframe = moved || in.needsBuild;
-    if (moved || in.attachGeneration != attachGeneration_) {
+    // A move may be a change of parent, so the body is looked for again
+    // unless the objects it was looked for on are still the collider's own
+    // and its parents (while no body enters or leaves, they hold the same one).
+    if (in.attachGeneration != attachGeneration_ || (moved && !SameSearchPath(c))) {
         in.attachGeneration = attachGeneration_;
         Rigidbody2D* rb = FindBodyFor(c);
         if (rb != in.attached) {
@@ -560,6 +584,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
 void PhysicsWorld::Refilter(Collider2D& c) {
     // Box2D looks at the pairs again at the next step; sleeping bodies would
     // not, so everything around is woken.
+    ++filterChanges_;
     for (b2Fixture* f : c.impl_->fixtures) f->Refilter();
     if (!c.impl_->fixtures.empty()) WakeAround(c.impl_->fixtures.front()->GetBody());
 }
@@ -833,6 +858,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         layerMatrix[b] &= ~LayerBit(a);
     }
     if (before == layerMatrix[a]) return;
+    ++filterChanges_;
     for (Collider2D* c : colliders_)
         if (c->impl_->layer == a || c->impl_->layer == b) Refilter(*c);
 }

@@ -77,7 +77,9 @@ std::vector<Collider2D*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    // A laser casts several times a frame: one buffer, sorted and thinned in place.
     std::vector<RaycastHit2D> hits;
+    hits.reserve(8);
     float len = direction.Length();
     Vec2 dir = len > 0 ? direction / len : Vec2{};
     if (queriesStartInColliders) {
@@ -117,14 +119,22 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
         cast.hits = &hits;
         world_.RayCast(&cast, ToB2(origin), ToB2(origin + dir * reach));
     }
-    // Nearest first; a collider met twice (two pieces, two edges) counts at its nearest.
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
-    std::vector<RaycastHit2D> unique;
-    for (const RaycastHit2D& h : hits)
-        if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit2D& u) { return u.collider == h.collider; }))
-            unique.push_back(h);
-    return unique;
+    // Nearest first, equal distances in the order found (a stable insertion
+    // sort: a few hits, no buffer); a collider met twice (two pieces, two
+    // edges) counts at its nearest.
+    for (size_t i = 1; i < hits.size(); ++i) {
+        RaycastHit2D h = hits[i];
+        size_t j = i;
+        for (; j > 0 && h.distance < hits[j - 1].distance; --j) hits[j] = hits[j - 1];
+        hits[j] = h;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        auto seen = [&](const RaycastHit2D& u) { return u.collider == hits[i].collider; };
+        if (std::none_of(hits.begin(), hits.begin() + static_cast<long>(kept), seen)) hits[kept++] = hits[i];
+    }
+    hits.resize(kept);
+    return hits;
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {

@@ -87,7 +87,8 @@ struct Collider2D::Impl {
     PhysicsWorld* world = nullptr;
     uint32_t id = 0;
     Rigidbody2D* attached = nullptr;
-    b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
+    std::vector<const GameObject*> searched;  // where FindBodyFor last looked, the collider's object first
+    b2Body* ownBody = nullptr;                // the static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> fixtures;
     std::vector<ShapeDesc> shapes;  // what the fixtures hold, in the body frame
     Affine2 toBody;                 // the object's local space to the body frame, as last built
@@ -196,15 +197,15 @@ private:
         uint32_t id;
         bool sensor, kinematic;
         b2Transform seen;  // the body's pose at the last pass
-        // The box when the candidates were chosen, grown by kMargin for a
-        // kinematic fixture (a static one's cannot move before they are chosen again).
+        // The box when the candidates were chosen, grown by kMargin.
         b2AABB around;
         // kinematic_: where its candidates lie in candidates_.
         uint32_t firstCandidate, endCandidate;
     };
-    // A kinematic fixture is tested only against the partners whose boxes met
-    // its grown box, chosen again when a kinematic box leaves its grown box, a
-    // static body changes or fixtures come or go.
+    // A kinematic fixture is tested only against the partners whose grown
+    // boxes met its grown box and whose layers may meet its own, chosen again
+    // when any listed box leaves its grown box, a collider is refiltered or
+    // fixtures come or go.
     static constexpr float kMargin = 0.5f;
     void ChooseCandidates();
     void ConsiderManual(const Listed& mine, const Listed& other);
@@ -223,7 +224,8 @@ private:
     // not dynamic, as of PhysicsWorld::fixtureGeneration().
     std::vector<Listed> kinematic_, sensors_, solids_;
     std::vector<const Listed*> candidates_;
-    unsigned seenStatic_ = ~0u;  // PhysicsWorld::staticChanges() when the candidates were chosen
+    unsigned seenStatic_ = ~0u;  // PhysicsWorld::staticChanges() at the last pass
+    unsigned seenFilter_ = ~0u;  // PhysicsWorld::filterChanges() when the candidates were chosen
     unsigned listedGeneration_ = ~0u;
     unsigned seenChanges_ = ~0u;  // PhysicsWorld::triggerChanges() at the last pass
 };
@@ -320,6 +322,9 @@ public:
     unsigned triggerChanges() const { return triggerChanges_; }
     // Bumped whenever a static body is moved, reshaped or refiltered.
     unsigned staticChanges() const { return staticChanges_; }
+    // Bumped whenever a collider may be paired differently (its layer, the
+    // layer matrix or an ignored pair changed).
+    unsigned filterChanges() const { return filterChanges_; }
     bool Accepts(const b2Fixture* f, uint32_t layerMask) const;
 
     // Queries (Physics2D's static functions land here).
@@ -340,7 +345,10 @@ private:
     void DestroyFixtures(Collider2D& c);
     void CreateFixtures(Collider2D& c, b2Body* body);
     void EditFixtures(Collider2D& c, b2Body* body);
+    // The nearest body on the collider's object or a parent; remembers the objects looked at.
     Rigidbody2D* FindBodyFor(const Collider2D& c) const;
+    // Whether those objects are still the collider's object and its parents, in order.
+    bool SameSearchPath(const Collider2D& c) const;
     void WritePose(Rigidbody2D& rb, b2Vec2 position, float angle);
     void SortWriteOrder();
 
@@ -360,6 +368,7 @@ private:
     unsigned massGeneration_ = 0;  // bumped whenever a joined body's mass is set
     unsigned triggerChanges_ = 0;
     unsigned staticChanges_ = 0;
+    unsigned filterChanges_ = 0;
     std::vector<ShapeDesc> scratch_;
     bool syncing_ = false;
 };
