@@ -22,6 +22,13 @@ namespace {
 
 constexpr const char* kMemory = ":memory:";
 
+// Bounds of what is kept in memory: the game reads a few dozen keys; a store
+// filled by someone else, or a huge text, is read from the file instead.
+constexpr size_t kMostKept = 4096;
+constexpr size_t kLongestKeptText = 64 * 1024;
+
+bool Succeeded(int rc) { return rc == SQLITE_DONE || rc == SQLITE_OK || rc == SQLITE_ROW; }
+
 // STRICT keeps every value exactly as written: an ANY column of a strict
 // table never turns the text "12" into a number or 5.0 into 5, so the type a
 // value was written with is the type it reads back with.
@@ -187,9 +194,11 @@ void SettingsStore::CommitBatch() {
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
     log::Error("settings store: saving the last changes failed: {}", sqlite3_errmsg(db_));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    ForgetAll();
 }
 
 bool SettingsStore::Connect(const std::string& file, std::string& error, int& code) {
+    ForgetAll();
     code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
     auto fail = [&](int rc) {
@@ -269,6 +278,7 @@ void SettingsStore::Disconnect() {
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    ForgetAll();
 }
 
 std::string SettingsStore::MoveAside() {
@@ -308,6 +318,7 @@ void SettingsStore::Restore(const std::vector<Row>& rows) {
     sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
     for (const auto& [key, value] : rows) Write(key, value);
     sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    ForgetAll();
 }
 
 bool SettingsStore::OpenReadOnly(const std::string& reason) {
@@ -405,7 +416,10 @@ void SettingsStore::Recover(const std::string& error) {
 }
 
 int SettingsStore::Execute(const std::function<int()>& step, std::string_view what) {
-    if (!db_) return SQLITE_MISUSE;
+    if (!db_) {
+        ForgetAll();
+        return SQLITE_MISUSE;
+    }
     int rc = step();
     if (IsDamage(rc) && persistent_) {
         Recover(sqlite3_errmsg(db_));
@@ -427,14 +441,44 @@ int SettingsStore::Execute(const std::function<int()>& step, std::string_view wh
         if (!db_) return SQLITE_MISUSE;
         rc = step();
     }
-    if (rc != SQLITE_DONE && rc != SQLITE_OK && rc != SQLITE_ROW)
+    if (!Succeeded(rc)) {
         log::Error("settings store: {} failed: {}", what, sqlite3_errmsg(db_));
+        // A failed statement may have rolled back the open batch with it.
+        ForgetAll();
+    }
     return rc;
+}
+
+bool SettingsStore::Recall(std::string_view key, bool& found, Value& out) const {
+    // No key at all (a view of nothing) binds as NULL and matches no row: it
+    // is never kept, so it cannot stand for the empty key "".
+    if (!key.data()) return false;
+    auto it = kept_.find(key);
+    if (it == kept_.end()) return false;
+    found = it->second.found;
+    if (found) out = it->second.value;
+    return true;
+}
+
+void SettingsStore::Keep(std::string_view key, bool found, const Value& v) {
+    if (!key.data()) return;
+    auto it = kept_.find(key);
+    if (found && v.kind == Kind::Text && v.text.size() > kLongestKeptText) {
+        if (it != kept_.end()) kept_.erase(it);
+        return;
+    }
+    if (it == kept_.end()) {
+        if (kept_.size() >= kMostKept) kept_.clear();
+        it = kept_.emplace(std::string(key), Kept{}).first;
+    }
+    it->second.found = found;
+    it->second.value = found ? v : Value{};
 }
 
 bool SettingsStore::Lookup(std::string_view key, Value& out) {
     bool found = false;
-    Execute(
+    if (Recall(key, found, out)) return found;
+    int result = Execute(
         [&] {
             BindKey(get_, key);
             int rc = sqlite3_step(get_);
@@ -461,11 +505,12 @@ bool SettingsStore::Lookup(std::string_view key, Value& out) {
             return Done(get_, rc);
         },
         "reading a key");
+    if (Succeeded(result)) Keep(key, found, out);
     return found;
 }
 
 void SettingsStore::Write(std::string_view key, const Value& v) {
-    Execute(
+    int rc = Execute(
         [&] {
             BindKey(set_, key);
             switch (v.kind) {
@@ -479,6 +524,7 @@ void SettingsStore::Write(std::string_view key, const Value& v) {
             return Done(set_, sqlite3_step(set_));
         },
         "writing a key");
+    if (Succeeded(rc)) Keep(key, true, v);
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) {
@@ -539,17 +585,19 @@ bool SettingsStore::HasKey(std::string_view key) {
 
 void SettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    Execute(
+    int rc = Execute(
         [&] {
             BindKey(delete_, key);
             return Done(delete_, sqlite3_step(delete_));
         },
         "deleting a key");
+    if (Succeeded(rc)) Keep(key, false, Value{});
 }
 
 void SettingsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     Execute([&] { return Done(deleteAll_, sqlite3_step(deleteAll_)); }, "deleting every key");
+    ForgetAll();
 }
 
 void SettingsStore::Save() {

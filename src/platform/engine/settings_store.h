@@ -6,11 +6,17 @@
 // Values are typed: a key holds an integer, a number or a text. Reading a key
 // as another type than it was written with gives the caller's default, as
 // does an absent key. Reading never fails.
+//
+// A key read or written once is kept in memory (absent keys too), so the
+// game's many reads of the same switches cost no SQLite statement. The kept
+// values follow this store's own connection; another connection writing the
+// same file (a tool, a test's second store) is seen by the next open.
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -115,6 +121,21 @@ private:
     // Commits the open batch's transaction, if any.
     void CommitBatch();
 
+    // What a key held when last read or written through this connection.
+    struct Kept {
+        bool found = false;
+        Value value;
+    };
+    bool Recall(std::string_view key, bool& found, Value& out) const;
+    void Keep(std::string_view key, bool found, const Value& v);
+    // After anything that failed, rolled back or changed connection: the
+    // next reads go to the file again.
+    void ForgetAll() { kept_.clear(); }
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
     std::string path_;
     bool persistent_ = true;
     bool readOnly_ = false;
@@ -126,6 +147,7 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    std::unordered_map<std::string, Kept, KeyHash, std::equal_to<>> kept_;
 };
 
 }  // namespace engine

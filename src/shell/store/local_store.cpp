@@ -22,12 +22,12 @@ namespace {
 int Level(const char* key, int fallback);
 }
 
-int LocalStore::GetInt(const std::string& key, int fallback) {
+int LocalStore::GetInt(std::string_view key, int fallback) {
     return engine::SettingsStore::Get().GetInt(key, fallback);
 }
-void LocalStore::SetInt(const std::string& key, int v) { engine::SettingsStore::Get().SetInt(key, v); }
-bool LocalStore::GetFlag(const std::string& key, bool fallback) { return GetInt(key, fallback ? 1 : 0) == 1; }
-void LocalStore::SetFlag(const std::string& key, bool v) { SetInt(key, v ? 1 : 0); }
+void LocalStore::SetInt(std::string_view key, int v) { engine::SettingsStore::Get().SetInt(key, v); }
+bool LocalStore::GetFlag(std::string_view key, bool fallback) { return GetInt(key, fallback ? 1 : 0) == 1; }
+void LocalStore::SetFlag(std::string_view key, bool v) { SetInt(key, v ? 1 : 0); }
 
 bool LocalStore::SoundEnable() { return GetFlag(kSound, true); }
 void LocalStore::SetSoundEnable(bool v) { SetFlag(kSound, v); }

@@ -1,8 +1,9 @@
 #pragma once
 // The one place that knows the keys, types and defaults of the settings
-// store. Every property reads or writes the store at each access; nothing is
-// cached. Flags are stored as 1 or 0 and read as true only when exactly 1.
-#include <string>
+// store. Every property reads or writes the store at each access (the store
+// keeps what it read in memory, so a read costs no SQL). Flags are stored as
+// 1 or 0 and read as true only when exactly 1.
+#include <string_view>
 
 class LocalStore {
 public:
@@ -32,8 +33,8 @@ public:
     static void SetFirstOpen(bool v);
 
     // The shared flag convention, for the other owners of store keys.
-    static bool GetFlag(const std::string& key, bool fallback);
-    static void SetFlag(const std::string& key, bool v);
-    static int GetInt(const std::string& key, int fallback);
-    static void SetInt(const std::string& key, int v);
+    static bool GetFlag(std::string_view key, bool fallback);
+    static void SetFlag(std::string_view key, bool v);
+    static int GetInt(std::string_view key, int fallback);
+    static void SetInt(std::string_view key, int v);
 };
