@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/sdl_wav_reference.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,28 +52,8 @@ std::string Bytes(const std::vector<int16_t>& samples) {
     return b;
 }
 
-// SDL's reading and conversion into the clips' format, as the mixer does it.
 std::vector<int16_t> SdlSamples(const std::string& bytes) {
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buffer, &length))
-        return {};
-    SDL_AudioCVT cvt;
-    int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100);
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    size_t converted = length;
-    if (needed > 0) {
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) != 0) return {};
-        converted = static_cast<size_t>(cvt.len_cvt);
-    }
-    std::vector<int16_t> out(converted / 2);
-    std::memcpy(out.data(), work.data(), out.size() * 2);
-    return out;
+    return testing_support::SdlWavSamples(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 class PlainWav : public ::testing::Test {

@@ -11,10 +11,8 @@
 #include "level_objects/features/feature_swith.h"
 #include "level_objects/features/scenery_features.h"
 #include "level_objects/pickups/items.h"
-#include "platform/engine/input/input.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "platform/skeleton/skeleton_animation.h"
-#include "shell/core/input_script.h"
 
 namespace {
 
@@ -119,21 +117,7 @@ protected:
 
     // Replays a recorded run until the level play has an outcome.
     void Replay(const std::string& name) {
-        std::string error;
-        auto script = InputScript::Load(std::string(HANDHOLD_TEST_FIXTURES) + "/inputs/" + name, error);
-        ASSERT_TRUE(script) << error;
-        size_t next = 0;
-        for (int frame = 0; frame < 60 * 30 && !Ended(); ++frame) {
-            while (next < script->events.size() && script->events[next].t <= T() + 1e-6) {
-                const InputEvent& ev = script->events[next++];
-                auto type = ev.kind == InputEvent::Kind::Down ? engine::PointerEventType::Pressed
-                            : ev.kind == InputEvent::Kind::Up ? engine::PointerEventType::Released
-                                                              : engine::PointerEventType::Moved;
-                engine::Input::Get()->InjectPointerAtWorld(type, ev.position);
-            }
-            Frame();
-        }
-        ASSERT_TRUE(Ended()) << name << " reached no outcome";
+        ASSERT_TRUE(PlayRecording(name, [&] { return Ended(); })) << name << " reached no outcome";
     }
 
     // Ends the level play the given way and stops at its outcome, before the

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "shell/audio/sound_manager.h"
+#include "shell/core/input_script.h"
 #include "shell/game_app.h"
 #include "shell/state/game_manager.h"
 
@@ -37,6 +38,25 @@ void GameWorld::TearDown() {
 
 bool GameWorld::RunUntil(const std::function<bool()>& pred, float seconds) {
     return engine_->RunUntil(pred, static_cast<int>(seconds * 60));
+}
+
+bool GameWorld::PlayRecording(const std::string& file, const std::function<bool()>& done) {
+    std::string error;
+    auto script = InputScript::Load(std::string(HANDHOLD_TEST_FIXTURES) + "/inputs/" + file, error);
+    EXPECT_TRUE(script) << error;
+    if (!script) return false;
+    size_t next = 0;
+    for (int frame = 0; frame < 60 * 30 && !done(); ++frame) {
+        while (next < script->events.size() && script->events[next].t <= T() + 1e-6) {
+            const InputEvent& ev = script->events[next++];
+            auto type = ev.kind == InputEvent::Kind::Down ? engine::PointerEventType::Pressed
+                        : ev.kind == InputEvent::Kind::Up ? engine::PointerEventType::Released
+                                                          : engine::PointerEventType::Moved;
+            engine::Input::Get()->InjectPointerAtWorld(type, ev.position);
+        }
+        Frame();
+    }
+    return done();
 }
 
 bool GameWorld::WaitFor(const std::function<bool()>& pred, float seconds) {

@@ -45,6 +45,10 @@ protected:
     // Runs until `pred` holds (at most `seconds`); true when it did.
     bool RunUntil(const std::function<bool()>& pred, float seconds = 10);
     float T() const { return gc()->levelTime(); }
+    // Plays a recorded input (a file of tests/fixtures/inputs) against the
+    // level time, a frame at a time, until `done` holds (at most 30 s of
+    // frames); true when it did.
+    bool PlayRecording(const std::string& file, const std::function<bool()>& done);
 
     void Down(engine::Vec2 world);
     void Move(engine::Vec2 world);

@@ -9,11 +9,9 @@
 #include "gameplay/game_world.h"
 #include "gameplay/play_sounds.h"
 #include "platform/engine/audio/audio_clip.h"
-#include "platform/engine/input/input.h"
 #include "platform/engine/settings_store.h"
 #include "shell/audio/clip_loader.h"
 #include "shell/audio/sound_manager.h"
-#include "shell/core/input_script.h"
 #include "shell/store/local_store.h"
 
 namespace {
@@ -54,21 +52,7 @@ protected:
     }
     // Plays a recording from the level's first frame to its outcome.
     void Replay(const std::string& name) {
-        std::string error;
-        auto script = InputScript::Load(std::string(HANDHOLD_TEST_FIXTURES) + "/inputs/" + name + ".jsonl", error);
-        ASSERT_TRUE(script) << error;
-        size_t next = 0;
-        for (int frame = 0; frame < 60 * 30 && gc()->IsLive(); ++frame) {
-            while (next < script->events.size() && script->events[next].t <= T() + 1e-6) {
-                const InputEvent& ev = script->events[next++];
-                auto type = ev.kind == InputEvent::Kind::Down ? engine::PointerEventType::Pressed
-                            : ev.kind == InputEvent::Kind::Up ? engine::PointerEventType::Released
-                                                              : engine::PointerEventType::Moved;
-                engine::Input::Get()->InjectPointerAtWorld(type, ev.position);
-            }
-            Frame();
-        }
-        ASSERT_FALSE(gc()->IsLive()) << name << " reached no outcome";
+        ASSERT_TRUE(PlayRecording(name + ".jsonl", [&] { return !gc()->IsLive(); })) << name << " reached no outcome";
         RunSeconds(2);  // and the won level's popup
     }
 

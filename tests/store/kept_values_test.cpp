@@ -2,16 +2,13 @@
 // values following every change, and dropped whenever the file may hold
 // something else (a failed or rolled-back write, another file).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
 
 #include "platform/engine/device.h"
 #include "platform/engine/settings_store.h"
+#include "store/capped_disk.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -134,12 +131,7 @@ TEST(SettingsStoreKept, AFailedWriteReadsBackWhatTheFileHolds) {
             healthy.SetInt("CoinKey", 1);
             healthy.Save();
         }
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {64 * 1024, 64 * 1024};
-            setrlimit(RLIMIT_FSIZE, &limit);
+        int code = ExitCodeOnACappedDisk(64 * 1024, [&] {
             LogCapture log;
             SettingsStore store(file);
             int before = store.GetInt("CoinKey", -1);
@@ -147,13 +139,10 @@ TEST(SettingsStoreKept, AFailedWriteReadsBackWhatTheFileHolds) {
             int after = store.GetInt("CoinKey", -1);
             bool failed = !log.At(Level::Error).empty();
             // One exit code per fault, for the message below.
-            _exit(before != 1 ? 2 : !failed ? 3 : store.readOnly() != c.readOnly ? 4 : after != 1 ? 5 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not read, 3: nothing failed, 4: read-only or not, 5: read "
-                                             "the value that was not saved";
+            return before != 1 ? 2 : !failed ? 3 : store.readOnly() != c.readOnly ? 4 : after != 1 ? 5 : 0;
+        });
+        EXPECT_EQ(code, 0) << "2: not read, 3: nothing failed, 4: read-only or not, 5: read "
+                              "the value that was not saved";
         EXPECT_EQ(SettingsStore(file).GetInt("CoinKey", -1), 1);
     }
 }

@@ -14,6 +14,7 @@
 
 #include "platform/engine/device.h"
 #include "platform/engine/settings_store.h"
+#include "store/capped_disk.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -302,23 +303,15 @@ TEST(SettingsStore, FullDiskKeepsTheRunGoingReadOnly) {
         healthy.SetInt("BiggestPlayLevelKey", 9);
         healthy.Save();
     }
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // No file of this process may grow past 64 KB: the log soon cannot.
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {64 * 1024, 64 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    // No file of the writing process may grow past 64 KB: the log soon cannot.
+    int code = ExitCodeOnACappedDisk(64 * 1024, [&] {
         SettingsStore store(file);
         for (int i = 0; i < 200; ++i) store.SetString(fmt::format("big{}", i), std::string(4000, 'x'));
         bool ok = store.readOnly() && store.GetInt("BiggestPlayLevelKey") == 9 &&
                   store.GetString("big199") == std::string(4000, 'x');
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
     SettingsStore after(file);
     EXPECT_EQ(after.GetInt("BiggestPlayLevelKey"), 9);
     EXPECT_TRUE(after.persistent());
