@@ -19,6 +19,12 @@ ClipLoader::Decoder& ClipLoader::decoder() {
 
 ClipLoader::ClipLoader() : decode_(decoder()) {}
 
+ClipLoader::Result ClipLoader::Decode(const std::string& path) const {
+    Result r;
+    r.clip = decode_(path, &r.whyNot);
+    return r;
+}
+
 ClipLoader::~ClipLoader() {
     {
         std::lock_guard lock(mutex_);
@@ -49,9 +55,7 @@ void ClipLoader::Work(Lane& lane) {
             lane.jobs.pop_front();
             if (&lane == &soon_) soonDecoding_ = true;
         }
-        Result r;
-        r.clip = decode_(job.path, &r.whyNot);
-        job.done.set_value(std::move(r));
+        job.done.set_value(Decode(job.path));
         if (&lane == &soon_) {
             std::lock_guard lock(mutex_);
             soonDecoding_ = false;
@@ -66,9 +70,7 @@ void ClipLoader::Start(const std::string& path, [[maybe_unused]] Priority priori
     results_.emplace(path, job.done.get_future());
 #ifdef __EMSCRIPTEN__
     // A browser page has no threads: the clip is decoded here.
-    Result r;
-    r.clip = decode_(path, &r.whyNot);
-    job.done.set_value(std::move(r));
+    job.done.set_value(Decode(path));
 #else
     Lane& lane = priority == Priority::Soon ? soon_ : later_;
     {
@@ -94,9 +96,7 @@ void ClipLoader::FinishSoon() {
             job = std::move(soon_.jobs.front());
             soon_.jobs.pop_front();
         }
-        Result r;
-        r.clip = decode_(job.path, &r.whyNot);
-        job.done.set_value(std::move(r));
+        job.done.set_value(Decode(job.path));
     }
     // The later lane may go on.
     wake_.notify_all();
@@ -134,9 +134,7 @@ std::shared_ptr<engine::AudioClip> ClipLoader::Keep(const std::string& path, Res
 std::shared_ptr<engine::AudioClip> ClipLoader::Taken(const std::string& path) {
     if (ResourcesCache::Holds(path)) return ResourcesCache::Load<engine::AudioClip>(path);
     // Never started: decoded here, by the same decoder.
-    Result r;
-    r.clip = decode_(path, &r.whyNot);
-    return Keep(path, std::move(r));
+    return Keep(path, Decode(path));
 }
 
 std::optional<std::shared_ptr<engine::AudioClip>> ClipLoader::TryTake(const std::string& path) {
@@ -164,9 +162,7 @@ std::shared_ptr<engine::AudioClip> ClipLoader::Take(const std::string& path) {
     // The later lane may go on once no effect is left queued.
     if (queued) wake_.notify_all();
     if (queued) {
-        Result r;
-        r.clip = decode_(path, &r.whyNot);
-        queued->done.set_value(std::move(r));
+        queued->done.set_value(Decode(path));
         return Finish(it);
     }
     const double before = engine::SteadySeconds();

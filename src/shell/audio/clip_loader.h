@@ -80,6 +80,8 @@ private:
         std::thread worker;
     };
     void Work(Lane& lane);
+    // One clip through the decoder, its refusal kept for the main thread to report.
+    Result Decode(const std::string& path) const;
     std::shared_ptr<engine::AudioClip> Finish(std::map<std::string, std::future<Result>>::iterator it);
     // Reports a clip that cannot be read and keeps the result in the resource cache.
     std::shared_ptr<engine::AudioClip> Keep(const std::string& path, Result r);
