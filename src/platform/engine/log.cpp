@@ -1,10 +1,13 @@
 #include "platform/engine/log.h"
 
+#include "platform/engine/core/engine.h"
+
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
 #include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 namespace engine::log {
@@ -12,26 +15,20 @@ namespace engine::log {
 namespace {
 struct State {
     std::mutex mutex;
-    std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     Sink testSink = nullptr;
     void* testUser = nullptr;
     bool toStdout = false;
     Level consoleMinimum = Level::Info;
+    // Atomic, so that a frame's hold and release take no lock: a line's
+    // writer marks `held` before it reads `holds`, a release lowers `holds`
+    // before it reads `held`, so one of the two always writes the line out.
+    std::atomic<int> holds{0};
+    std::atomic<bool> held{false};  // lines wait in the buffers (a frame without any costs nothing at its end)
 };
 State& state() {
     static State s;
     return s;
-}
-std::shared_ptr<spdlog::logger> MakeConsole(bool toStdout) {
-    std::shared_ptr<spdlog::logger> l;
-    if (toStdout)
-        l = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stdout_sink_mt>());
-    else
-        l = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
-    l->set_pattern("[%l] %v");
-    l->set_level(spdlog::level::info);
-    return l;
 }
 spdlog::level::level_enum ToSpd(Level l) {
     switch (l) {
@@ -40,6 +37,30 @@ spdlog::level::level_enum ToSpd(Level l) {
         case Level::Error: return spdlog::level::err;
     }
     return spdlog::level::info;
+}
+// A console line as "[info] text": one write on standard error (which
+// stdio does not buffer); on standard output, stdio's buffer, which keeps
+// the order of everything else printed there.
+void WriteConsole(const State& s, Level level, const std::string& message) {
+    fmt::memory_buffer line;
+    const spdlog::string_view_t name = spdlog::level::to_string_view(ToSpd(level));
+    line.push_back('[');
+    line.append(name.data(), name.data() + name.size());
+    line.append(std::string_view("] "));
+    line.append(message.data(), message.data() + message.size());
+    line.push_back('\n');
+    std::FILE* out = s.toStdout ? stdout : stderr;
+    std::fwrite(line.data(), 1, line.size(), out);
+}
+// Every engine frame holds the lines it writes, once they go to a buffer
+// (standard output, the file).
+void HoldFramesLines() { Engine::SetFrameBracket({&Hold, &Release}); }
+// Writes out what the console and the file keep in their buffers.
+// Under the lock.
+void FlushHeld(State& s) {
+    if (!s.held.exchange(false)) return;
+    if (s.toStdout) std::fflush(stdout);
+    if (s.file) s.file->flush();
 }
 }  // namespace
 
@@ -60,6 +81,7 @@ void OpenFile(const std::string& directory) {
     std::lock_guard lock(s.mutex);
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
+    HoldFramesLines();
     s.file.reset();  // a file opened before is closed before it moves
     RotateFiles(directory, kKeptRuns);
     try {
@@ -67,18 +89,18 @@ void OpenFile(const std::string& directory) {
             (std::filesystem::path(directory) / kFileName).string(), true);
         s.file = std::make_shared<spdlog::logger>("file", sink);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-        s.file->flush_on(spdlog::level::info);
     } catch (const spdlog::spdlog_ex& e) {
-        if (!s.console) s.console = MakeConsole(s.toStdout);
-        s.console->warn("cannot open the log file in {}: {}", directory, e.what());
+        WriteConsole(s, Level::Warning, fmt::format("cannot open the log file in {}: {}", directory, e.what()));
+        if (s.toStdout) std::fflush(stdout);
     }
 }
 
 void ConsoleToStdout(bool toStdout) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
+    if (s.toStdout && !toStdout) std::fflush(stdout);  // what is held there goes first
     s.toStdout = toStdout;
-    s.console = MakeConsole(toStdout);
+    if (toStdout) HoldFramesLines();
 }
 
 void ConsoleMinimum(Level level) {
@@ -97,13 +119,21 @@ void SetTestSink(Sink sink, void* user) {
 void Write(Level level, const std::string& message) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (level >= s.consoleMinimum) {
-        if (!s.console) s.console = MakeConsole(s.toStdout);
-        s.console->log(ToSpd(level), message);
-        if (s.toStdout) s.console->flush();
-    }
+    if (level >= s.consoleMinimum) WriteConsole(s, level, message);
     if (s.file) s.file->log(ToSpd(level), message);
+    s.held = true;
+    if (s.holds.load() == 0 || level >= Level::Warning) FlushHeld(s);
     if (s.testSink) s.testSink(level, message, s.testUser);
+}
+
+void Hold() { ++state().holds; }
+
+void Release() {
+    auto& s = state();
+    if (--s.holds == 0 && s.held.load()) {
+        std::lock_guard lock(s.mutex);
+        FlushHeld(s);
+    }
 }
 
 }  // namespace engine::log
