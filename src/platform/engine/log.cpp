@@ -3,19 +3,25 @@
 #include "platform/engine/core/engine.h"
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
-
-#include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/spdlog.h>
+#include <string_view>
+#include <system_error>
 
 namespace engine::log {
 
 namespace {
 struct State {
     std::mutex mutex;
-    std::shared_ptr<spdlog::logger> file;
+    std::FILE* file = nullptr;
+    // The date and time of the file's lines, to the second, formatted once a second.
+    std::time_t stampSecond = -1;
+    char stamp[32] = {};
+    size_t stampLength = 0;
     Sink testSink = nullptr;
     void* testUser = nullptr;
     bool toStdout = false;
@@ -25,32 +31,66 @@ struct State {
     // before it reads `held`, so one of the two always writes the line out.
     std::atomic<int> holds{0};
     std::atomic<bool> held{false};  // lines wait in the buffers (a frame without any costs nothing at its end)
+
+    ~State() {
+        if (file) std::fclose(file);
+    }
 };
 State& state() {
     static State s;
     return s;
 }
-spdlog::level::level_enum ToSpd(Level l) {
+std::string_view NameOf(Level l) {
     switch (l) {
-        case Level::Info: return spdlog::level::info;
-        case Level::Warning: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Info: return "info";
+        case Level::Warning: return "warning";
+        case Level::Error: return "error";
     }
-    return spdlog::level::info;
+    return "info";
 }
 // A console line as "[info] text": one write on standard error (which
 // stdio does not buffer); on standard output, stdio's buffer, which keeps
 // the order of everything else printed there.
 void WriteConsole(const State& s, Level level, const std::string& message) {
     fmt::memory_buffer line;
-    const spdlog::string_view_t name = spdlog::level::to_string_view(ToSpd(level));
     line.push_back('[');
-    line.append(name.data(), name.data() + name.size());
+    line.append(NameOf(level));
     line.append(std::string_view("] "));
     line.append(message.data(), message.data() + message.size());
     line.push_back('\n');
     std::FILE* out = s.toStdout ? stdout : stderr;
     std::fwrite(line.data(), 1, line.size(), out);
+}
+// A file line as "2026-05-01 14:03:07.125 [info] text", the local time to the millisecond.
+void WriteFileLine(State& s, Level level, const std::string& message) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t second = std::chrono::system_clock::to_time_t(now);
+    if (second != s.stampSecond) {
+        std::tm local{};
+        localtime_r(&second, &local);
+        s.stampLength = std::strftime(s.stamp, sizeof s.stamp, "%Y-%m-%d %H:%M:%S", &local);
+        s.stampSecond = second;
+    }
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    fmt::memory_buffer line;
+    line.append(std::string_view(s.stamp, s.stampLength));
+    const auto millisecond = static_cast<int>(sinceEpoch % 1000);
+    const char fraction[] = {'.',
+                             static_cast<char>('0' + millisecond / 100),
+                             static_cast<char>('0' + millisecond / 10 % 10),
+                             static_cast<char>('0' + millisecond % 10),
+                             ' ',
+                             '['};
+    line.append(std::string_view(fraction, sizeof fraction));
+    line.append(NameOf(level));
+    line.append(std::string_view("] "));
+    line.append(message.data(), message.data() + message.size());
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), s.file);
+}
+void CloseFile(State& s) {
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
 }
 // Every engine frame holds the lines it writes, once they go to a buffer
 // (standard output, the file).
@@ -60,7 +100,7 @@ void HoldFramesLines() { Engine::SetFrameBracket({&Hold, &Release}); }
 void FlushHeld(State& s) {
     if (!s.held.exchange(false)) return;
     if (s.toStdout) std::fflush(stdout);
-    if (s.file) s.file->flush();
+    if (s.file) std::fflush(s.file);
 }
 }  // namespace
 
@@ -82,15 +122,20 @@ void OpenFile(const std::string& directory) {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
     HoldFramesLines();
-    s.file.reset();  // a file opened before is closed before it moves
+    CloseFile(s);  // a file opened before is closed before it moves
     RotateFiles(directory, kKeptRuns);
-    try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-            (std::filesystem::path(directory) / kFileName).string(), true);
-        s.file = std::make_shared<spdlog::logger>("file", sink);
-        s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-    } catch (const spdlog::spdlog_ex& e) {
-        WriteConsole(s, Level::Warning, fmt::format("cannot open the log file in {}: {}", directory, e.what()));
+    // A fresh file, written at its end from then on.
+    const std::string path = (std::filesystem::path(directory) / kFileName).string();
+    s.file = std::fopen(path.c_str(), "wb");
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = std::fopen(path.c_str(), "ab");
+    }
+    if (!s.file) {
+        const std::string why = std::generic_category().message(errno);
+        WriteConsole(s, Level::Warning,
+                     fmt::format("cannot open the log file in {}: Failed opening file {} for writing: {}", directory,
+                                 path, why));
         if (s.toStdout) std::fflush(stdout);
     }
 }
@@ -120,7 +165,7 @@ void Write(Level level, const std::string& message) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (level >= s.consoleMinimum) WriteConsole(s, level, message);
-    if (s.file) s.file->log(ToSpd(level), message);
+    if (s.file) WriteFileLine(s, level, message);
     s.held = true;
     if (s.holds.load() == 0 || level >= Level::Warning) FlushHeld(s);
     if (s.testSink) s.testSink(level, message, s.testUser);
