@@ -26,11 +26,6 @@ struct State {
     void* testUser = nullptr;
     bool toStdout = false;
     Level consoleMinimum = Level::Info;
-    // Atomic, so that a frame's hold and release take no lock: a line's
-    // writer marks `held` before it reads `holds`, a release lowers `holds`
-    // before it reads `held`, so one of the two always writes the line out.
-    std::atomic<int> holds{0};
-    std::atomic<bool> held{false};  // lines wait in the buffers (a frame without any costs nothing at its end)
 
     ~State() {
         if (file) std::fclose(file);
@@ -40,6 +35,12 @@ State& state() {
     static State s;
     return s;
 }
+// Outside the state and atomic, so that a frame's hold and release take no
+// lock: a line's writer marks `g_held` before it reads `g_holds`, a release
+// lowers `g_holds` before it reads `g_held`, so one of the two always writes
+// the line out.
+std::atomic<int> g_holds{0};
+std::atomic<bool> g_held{false};  // lines wait in the buffers (a frame without any costs nothing at its end)
 std::string_view NameOf(Level l) {
     switch (l) {
         case Level::Info: return "info";
@@ -98,7 +99,7 @@ void HoldFramesLines() { Engine::SetFrameBracket({&Hold, &Release}); }
 // Writes out what the console and the file keep in their buffers.
 // Under the lock.
 void FlushHeld(State& s) {
-    if (!s.held.exchange(false)) return;
+    if (!g_held.exchange(false)) return;
     if (s.toStdout) std::fflush(stdout);
     if (s.file) std::fflush(s.file);
 }
@@ -166,16 +167,16 @@ void Write(Level level, const std::string& message) {
     std::lock_guard lock(s.mutex);
     if (level >= s.consoleMinimum) WriteConsole(s, level, message);
     if (s.file) WriteFileLine(s, level, message);
-    s.held = true;
-    if (s.holds.load() == 0 || level >= Level::Warning) FlushHeld(s);
+    g_held = true;
+    if (g_holds.load() == 0 || level >= Level::Warning) FlushHeld(s);
     if (s.testSink) s.testSink(level, message, s.testUser);
 }
 
-void Hold() { ++state().holds; }
+void Hold() { ++g_holds; }
 
 void Release() {
-    auto& s = state();
-    if (--s.holds == 0 && s.held.load()) {
+    if (--g_holds == 0 && g_held.load()) {
+        auto& s = state();
         std::lock_guard lock(s.mutex);
         FlushHeld(s);
     }
