@@ -1,7 +1,12 @@
 #include "platform/engine/read_ahead.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,4 +64,184 @@ TEST(ReadAhead, NoMoreThreadsRunThanTheCoresAllow) {
     EXPECT_EQ(ran, 50);
     EXPECT_LE(static_cast<int>(threads.size()), engine::read_ahead::Threads());
     EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+}
+
+namespace {
+
+using engine::read_ahead::Reading;
+using Made = std::shared_ptr<int>;
+
+// A reading's work, which can hold the thread doing it until released, so
+// that a test knows who began it and when it is done.
+class Work {
+public:
+    // The reading made of it: the number read, or `fault` thrown.
+    std::shared_ptr<Reading<Made>> MakeReading(bool held, const char* fault = nullptr) {
+        return std::make_shared<Reading<Made>>([this, held, fault] {
+            readers_.fetch_add(1);
+            {
+                std::unique_lock lock(mutex_);
+                readBy_ = std::this_thread::get_id();
+                begun_ = true;
+                changed_.notify_all();
+                if (held) changed_.wait(lock, [&] { return released_; });
+            }
+            if (fault) throw std::runtime_error(fault);
+            return std::make_shared<int>(7);
+        });
+    }
+    // Returns once a thread has begun the work.
+    void WaitUntilBegun() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return begun_; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    int Readers() const { return readers_.load(); }
+    std::thread::id ReadBy() {
+        std::lock_guard lock(mutex_);
+        return readBy_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool begun_ = false, released_ = false;
+    std::thread::id readBy_;
+    std::atomic<int> readers_{0};
+};
+
+}  // namespace
+
+// Wanted before any thread has begun it, a reading is read by whoever asks;
+// its queued job then does nothing. Forgotten while queued, it is read by nobody.
+TEST(ReadAheadReading, WhatNoThreadHasBegunIsReadByItsAskerAndWhatIsForgottenByNobody) {
+    Work work, forgotten;
+    auto reading = work.MakeReading(false);
+    auto dropped = forgotten.MakeReading(false);
+    {
+        testing_support::ReadAheadGate busy;
+        ASSERT_TRUE(engine::read_ahead::Queue("Levels/1", Rank::First, reading));
+        ASSERT_TRUE(engine::read_ahead::Queue("Skeletons/head", Rank::Soon, dropped));
+        EXPECT_EQ(*reading->Get(), 7);
+        EXPECT_EQ(work.ReadBy(), std::this_thread::get_id());
+        EXPECT_TRUE(dropped->Forget());
+    }
+    engine::read_ahead::WaitUntilIdle();
+    EXPECT_EQ(work.Readers(), 1);
+    EXPECT_FALSE(reading->ReadIfNotBegun()) << "read already";
+    EXPECT_FALSE(reading->Forget()) << "read already";
+    EXPECT_EQ(forgotten.Readers(), 0);
+    EXPECT_TRUE(dropped->Done());
+    EXPECT_EQ(dropped->Get(), nullptr) << "forgotten: an empty result";
+}
+
+// Begun on a read-ahead thread, a reading is waited for by every asker, who
+// each take on the share of the work it offers and all get the one result.
+TEST(ReadAheadReading, EveryAskerWaitsForTheThreadThatBeganItAndGetsItsResult) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool begun = false;
+    int sharesDone = 0;
+    std::thread::id readBy;
+    std::atomic<int> readers{0};
+    auto reading = std::make_shared<Reading<Made>>([&] {
+        readers.fetch_add(1);
+        Reading<Made>::OfferShare([&] {
+            std::lock_guard lock(mutex);
+            ++sharesDone;
+            changed.notify_all();
+        });
+        std::unique_lock lock(mutex);
+        readBy = std::this_thread::get_id();
+        begun = true;
+        changed.notify_all();
+        // Done only once both askers have taken on their share: both waited for it.
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return sharesDone == 2; }));
+        return std::make_shared<int>(7);
+    });
+    ASSERT_TRUE(engine::read_ahead::Queue("Skeletons/pose", Rank::Last, reading));
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return begun; });
+    }
+    Made other;
+    std::thread asker([&] { other = reading->Get(); });
+    Made mine = reading->Get();
+    asker.join();
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine, other) << "one result for both";
+    EXPECT_EQ(reading->Get(), mine) << "and for a later asker";
+    EXPECT_EQ(readers.load(), 1);
+    EXPECT_EQ(sharesDone, 2);
+    EXPECT_NE(readBy, std::this_thread::get_id());
+}
+
+// What the reading threw is thrown to every asker: whoever read it, whoever
+// waited for it and whoever asks afterwards.
+TEST(ReadAheadReading, AFailedReadingIsReportedToEveryAsker) {
+    for (bool onAThread : {true, false}) {
+        SCOPED_TRACE(onAThread ? "read on a read-ahead thread" : "read by its first asker");
+        Work work;
+        auto reading = work.MakeReading(onAThread, "Skeletons/head.json: disk gone");
+        auto fails = [&] {
+            try {
+                (void)reading->Get();
+            } catch (const std::runtime_error& e) {
+                return std::string(e.what());
+            }
+            return std::string("nothing thrown");
+        };
+        std::string other;
+        std::thread asker;
+        if (onAThread) {
+            ASSERT_TRUE(engine::read_ahead::Queue("Skeletons/head", Rank::Soon, reading));
+            work.WaitUntilBegun();
+            asker = std::thread([&] { other = fails(); });
+            work.Release();
+        }
+        EXPECT_EQ(fails(), "Skeletons/head.json: disk gone");
+        if (onAThread) {
+            asker.join();
+            EXPECT_EQ(other, "Skeletons/head.json: disk gone");
+        }
+        EXPECT_EQ(fails(), "Skeletons/head.json: disk gone") << "asked again";
+        EXPECT_EQ(work.Readers(), 1);
+        EXPECT_EQ(work.ReadBy() == std::this_thread::get_id(), !onAThread);
+    }
+}
+
+// Stopped with work queued, the threads drop what no thread has begun (its
+// reading is left to whoever asks for it) and finish what one has.
+TEST(ReadAheadReading, StoppingDropsTheQueuedJobsAndFinishesTheOneUnderWay) {
+    Work underWay, queued, never;
+    auto begun = underWay.MakeReading(true);
+    auto waiting = queued.MakeReading(false);
+    auto unasked = never.MakeReading(false);
+    Made first;
+    {
+        engine::read_ahead::Lanes lanes(1);
+        ASSERT_TRUE(lanes.Queue("Levels/1", Rank::First, begun));
+        underWay.WaitUntilBegun();
+        ASSERT_TRUE(lanes.Queue("Skeletons/head", Rank::Soon, waiting));
+        ASSERT_TRUE(lanes.Queue("Skeletons/pose", Rank::Last, unasked));
+        lanes.Stop();
+        EXPECT_EQ(waiting.use_count(), 1) << "the dropped job lets its reading go";
+        EXPECT_FALSE(lanes.Queue("Levels/2", Rank::First, queued.MakeReading(false))) << "stopped: nothing queued";
+        std::thread asker([&] { first = begun->Get(); });
+        underWay.Release();
+        asker.join();
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, 7);
+    EXPECT_NE(underWay.ReadBy(), std::this_thread::get_id());
+    EXPECT_FALSE(waiting->Done());
+    EXPECT_EQ(queued.Readers(), 0);
+    EXPECT_EQ(*waiting->Get(), 7);
+    EXPECT_EQ(queued.ReadBy(), std::this_thread::get_id()) << "read by its asker";
+    EXPECT_EQ(never.Readers(), 0);
+    EXPECT_FALSE(unasked->Done());
 }
