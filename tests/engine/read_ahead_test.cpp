@@ -72,19 +72,29 @@ using engine::read_ahead::Reading;
 using Made = std::shared_ptr<int>;
 
 // A reading's work, which can hold the thread doing it until released, so
-// that a test knows who began it and when it is done.
+// that a test knows who began it and when it is done. It offers a share of
+// itself to whoever waits, and is released once `sharesToRelease` are taken.
 class Work {
 public:
+    explicit Work(int sharesToRelease = 0) : sharesToRelease_(sharesToRelease) {}
+
     // The reading made of it: the number read, or `fault` thrown.
     std::shared_ptr<Reading<Made>> MakeReading(bool held, const char* fault = nullptr) {
         return std::make_shared<Reading<Made>>([this, held, fault] {
             readers_.fetch_add(1);
+            Reading<Made>::OfferShare([this] {
+                std::lock_guard lock(mutex_);
+                released_ = released_ || ++shares_ == sharesToRelease_;
+                changed_.notify_all();
+            });
             {
                 std::unique_lock lock(mutex_);
                 readBy_ = std::this_thread::get_id();
                 begun_ = true;
                 changed_.notify_all();
-                if (held) changed_.wait(lock, [&] { return released_; });
+                if (held) {
+                    EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(30), [&] { return released_; }));
+                }
             }
             if (fault) throw std::runtime_error(fault);
             return std::make_shared<int>(7);
@@ -101,15 +111,21 @@ public:
         changed_.notify_all();
     }
     int Readers() const { return readers_.load(); }
+    int Shares() {
+        std::lock_guard lock(mutex_);
+        return shares_;
+    }
     std::thread::id ReadBy() {
         std::lock_guard lock(mutex_);
         return readBy_;
     }
 
 private:
+    const int sharesToRelease_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool begun_ = false, released_ = false;
+    int shares_ = 0;
     std::thread::id readBy_;
     std::atomic<int> readers_{0};
 };
@@ -128,6 +144,7 @@ TEST(ReadAheadReading, WhatNoThreadHasBegunIsReadByItsAskerAndWhatIsForgottenByN
         ASSERT_TRUE(engine::read_ahead::Queue("Skeletons/head", Rank::Soon, dropped));
         EXPECT_EQ(*reading->Get(), 7);
         EXPECT_EQ(work.ReadBy(), std::this_thread::get_id());
+        EXPECT_EQ(work.Shares(), 0) << "nobody waited to take on a share";
         EXPECT_TRUE(dropped->Forget());
     }
     engine::read_ahead::WaitUntilIdle();
@@ -142,32 +159,11 @@ TEST(ReadAheadReading, WhatNoThreadHasBegunIsReadByItsAskerAndWhatIsForgottenByN
 // Begun on a read-ahead thread, a reading is waited for by every asker, who
 // each take on the share of the work it offers and all get the one result.
 TEST(ReadAheadReading, EveryAskerWaitsForTheThreadThatBeganItAndGetsItsResult) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool begun = false;
-    int sharesDone = 0;
-    std::thread::id readBy;
-    std::atomic<int> readers{0};
-    auto reading = std::make_shared<Reading<Made>>([&] {
-        readers.fetch_add(1);
-        Reading<Made>::OfferShare([&] {
-            std::lock_guard lock(mutex);
-            ++sharesDone;
-            changed.notify_all();
-        });
-        std::unique_lock lock(mutex);
-        readBy = std::this_thread::get_id();
-        begun = true;
-        changed.notify_all();
-        // Done only once both askers have taken on their share: both waited for it.
-        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return sharesDone == 2; }));
-        return std::make_shared<int>(7);
-    });
+    // Done only once both askers have taken on their share: both waited for it.
+    Work work(/*sharesToRelease=*/2);
+    auto reading = work.MakeReading(true);
     ASSERT_TRUE(engine::read_ahead::Queue("Skeletons/pose", Rank::Last, reading));
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return begun; });
-    }
+    work.WaitUntilBegun();
     Made other;
     std::thread asker([&] { other = reading->Get(); });
     Made mine = reading->Get();
@@ -175,9 +171,9 @@ TEST(ReadAheadReading, EveryAskerWaitsForTheThreadThatBeganItAndGetsItsResult) {
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine, other) << "one result for both";
     EXPECT_EQ(reading->Get(), mine) << "and for a later asker";
-    EXPECT_EQ(readers.load(), 1);
-    EXPECT_EQ(sharesDone, 2);
-    EXPECT_NE(readBy, std::this_thread::get_id());
+    EXPECT_EQ(work.Readers(), 1);
+    EXPECT_EQ(work.Shares(), 2);
+    EXPECT_NE(work.ReadBy(), std::this_thread::get_id());
 }
 
 // What the reading threw is thrown to every asker: whoever read it, whoever

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <exception>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
@@ -14,8 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/core/engine.h"
-#include "platform/engine/core/frame_timing.h"
 #include "platform/engine/core/type_registry.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
