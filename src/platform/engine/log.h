@@ -33,7 +33,8 @@ void Write(Level level, const std::string& message);
 // Each Hold is paired with one Release (HeldLines does it).
 void Hold();
 void Release();
-// Holds the lines until Release or the end of its life (the engine's frame).
+// Holds the lines until Release or the end of its life. Every engine frame holds
+// its lines once the log writes to a file or standard output (Engine::SetFrameBracket).
 class HeldLines {
 public:
     HeldLines() { Hold(); }
