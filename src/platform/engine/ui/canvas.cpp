@@ -123,10 +123,7 @@ void Canvas::UpdateLayout() {
     RectTransform& rt = *kept;
     rt.BecomeCanvasRoot();
     // The canvas's rectangle covers the screen with its origin at the lower left corner.
-    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-    rt.pivot = {0, 0};
-    rt.anchoredPosition = {};
-    rt.sizeDelta = size();
+    rt.StoreFields({{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {}, size()});
     layout_.Refresh(rt);
 }
 
