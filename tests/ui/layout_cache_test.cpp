@@ -216,7 +216,7 @@ public:
         outerGroup = outer->AddComponent<CanvasGroup>();
         innerGroup = inner->AddComponent<CanvasGroup>();
         otherGroup = elsewhere->AddComponent<CanvasGroup>();
-        otherGroup->interactable = false;
+        otherGroup->SetInteractable(false);
         button = ButtonAt("Button", {200, 200, 300, 100}, inner);
         engine.Frame();
     }
@@ -253,18 +253,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AGroupChanges,
     ::testing::Values(
         GroupChange{"nothing_changed", [](GroupedButton&) {}, true},
-        GroupChange{"outer_group_off", [](GroupedButton& fx) { fx.outerGroup->interactable = false; }, false},
-        GroupChange{"inner_group_off", [](GroupedButton& fx) { fx.innerGroup->interactable = false; }, false},
+        GroupChange{"outer_group_off", [](GroupedButton& fx) { fx.outerGroup->SetInteractable(false); }, false},
+        GroupChange{"inner_group_off", [](GroupedButton& fx) { fx.innerGroup->SetInteractable(false); }, false},
         GroupChange{"outer_off_but_inner_ignores_it",
                     [](GroupedButton& fx) {
-                        fx.outerGroup->interactable = false;
-                        fx.innerGroup->ignoreParentGroups = true;
+                        fx.outerGroup->SetInteractable(false);
+                        fx.innerGroup->SetIgnoreParentGroups(true);
                     },
                     true},
         GroupChange{"a_disabled_group_that_is_off_enabled",
                     [](GroupedButton& fx) {
                         // Disabled groups count for nothing, until enabled.
-                        fx.outerGroup->interactable = false;
+                        fx.outerGroup->SetInteractable(false);
                         fx.outerGroup->SetEnabled(false);
                         fx.engine.Frame();
                         EXPECT_TRUE(fx.button->IsInteractable());
@@ -272,20 +272,47 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false},
         GroupChange{"a_group_that_is_off_added_above",
-                    [](GroupedButton& fx) { fx.outer->AddComponent<CanvasGroup>()->interactable = false; }, false},
+                    [](GroupedButton& fx) { fx.outer->AddComponent<CanvasGroup>()->SetInteractable(false); }, false},
         GroupChange{"moved_under_a_group_that_is_off",
                     [](GroupedButton& fx) { fx.button->transform().SetParent(&fx.elsewhere->transform()); }, false},
         GroupChange{"its_parent_moved_under_a_group_that_is_off",
                     [](GroupedButton& fx) { fx.inner->transform().SetParent(&fx.elsewhere->transform()); }, false},
         GroupChange{"the_group_that_was_off_destroyed",
                     [](GroupedButton& fx) {
-                        fx.innerGroup->interactable = false;
+                        fx.innerGroup->SetInteractable(false);
                         fx.engine.Frame();
                         EXPECT_FALSE(fx.button->IsInteractable());
                         fx.engine.scene().DestroyImmediate(fx.innerGroup);
                     },
                     true},
-        GroupChange{"another_group_changed", [](GroupedButton& fx) { fx.otherGroup->interactable = true; }, true}));
+        GroupChange{"a_group_that_is_off_disabled_while_its_object_was_inactive",
+                    [](GroupedButton& fx) {
+                        // Nothing is told of a component enabled or disabled on an
+                        // inactive object: the button asks afresh once active again.
+                        fx.outerGroup->SetInteractable(false);
+                        fx.engine.Frame();
+                        EXPECT_FALSE(fx.button->IsInteractable());
+                        fx.outer->SetActive(false);
+                        fx.outerGroup->SetEnabled(false);
+                        fx.engine.Frame();
+                        fx.outer->SetActive(true);
+                    },
+                    true},
+        GroupChange{"a_group_that_is_off_enabled_while_its_object_was_inactive",
+                    [](GroupedButton& fx) {
+                        fx.outerGroup->SetInteractable(false);
+                        fx.outerGroup->SetEnabled(false);
+                        fx.engine.Frame();
+                        EXPECT_TRUE(fx.button->IsInteractable());
+                        fx.outer->SetActive(false);
+                        fx.outerGroup->SetEnabled(true);
+                        fx.engine.Frame();
+                        fx.outer->SetActive(true);
+                    },
+                    false},
+        GroupChange{"the_buttons_own_flag_written_directly", [](GroupedButton& fx) { fx.button->interactable = false; },
+                    false},
+        GroupChange{"another_group_changed", [](GroupedButton& fx) { fx.otherGroup->SetInteractable(true); }, true}));
 
 // Many kinds of component, some drawn, some taking presses: more than the
 // casts remember, so the kinds met earlier are forgotten and found again.
