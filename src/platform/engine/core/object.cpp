@@ -214,11 +214,15 @@ GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(st
 GameObject::~GameObject() = default;
 
 namespace {
-// Atomic only so that an object made off the main thread cannot tear it.
+// The scene's thread alone changes the hierarchy, so no locked add is needed
+// (thousands of objects are made in a level's first frame); atomic only so
+// that a reader elsewhere never sees a torn value.
 std::atomic<uint64_t> g_hierarchyEpoch{1};
 }  // namespace
 uint64_t GameObject::hierarchyEpoch() { return g_hierarchyEpoch.load(std::memory_order_relaxed); }
-void GameObject::BumpHierarchyEpoch() { g_hierarchyEpoch.fetch_add(1, std::memory_order_relaxed); }
+void GameObject::BumpHierarchyEpoch() {
+    g_hierarchyEpoch.store(g_hierarchyEpoch.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 
 Component* GameObject::AttachComponent(std::shared_ptr<Component> c) {
     Component* raw = c.get();
