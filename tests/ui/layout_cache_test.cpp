@@ -195,6 +195,14 @@ TEST_F(UiFixture, TheCanvasFollowsItsScaler) {
     engine.scene().DestroyImmediate(scaler);
     engine.Frame();
     EXPECT_EQ(RectOf(*full).size(), Vec2(540, 960));
+
+    // The screen it covers changes without the canvas being told: the next frame fits it.
+    canvas->SetScreenSize({1080, 1920});
+    engine.Frame();
+    canvas->ClearScreenSize();
+    engine.Frame();
+    EXPECT_EQ(RectOf(*full).size(), RectSize(CurrentScreen().viewport));
+    EXPECT_EQ(RectOf(*full).size(), Vec2(540, 960));
 }
 
 TEST(ScreenGeometry, AnotherScreenIsFittedAfresh) {
