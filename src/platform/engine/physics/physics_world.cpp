@@ -470,6 +470,11 @@ void PhysicsWorld::EditFixtures(Collider2D& c, b2Body* body) {
             case ShapeDesc::Kind::Edge: static_cast<b2EdgeShape*>(s)->SetTwoSided(d.v[0], d.v[1]); break;
         }
     }
+    AfterEdit(c, body);
+}
+
+void PhysicsWorld::AfterEdit(Collider2D& c, b2Body* body) {
+    auto& in = *c.impl_;
     // Re-place the broad-phase boxes around the edited shapes; existing
     // contacts carry on with the new geometry (no exit and enter).
     body->SetTransform(body->GetPosition(), body->GetAngle());
@@ -490,6 +495,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (!moved && !in.needsBuild && in.attachGeneration == attachGeneration_ && layer == in.rawLayer &&
         !c.settingsChanged_)
         return;
+    if (!moved && EditSegmentInPlace(c, layer)) return;
     c.settingsChanged_ = false;
     in.rawLayer = layer;
     bool reframe = moved || in.needsBuild;
@@ -579,6 +585,37 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (refilter) Refilter(c);
     in.built = m;
     in.syncedVersion = version;
+}
+
+bool PhysicsWorld::EditSegmentInPlace(Collider2D& c, int layer) {
+    auto& in = *c.impl_;
+    // Everything the full sync looks at but the points is as last built, and
+    // the segment was one edge fixture and stays one.
+    if (in.needsBuild || !in.attached || in.attachGeneration != attachGeneration_ || layer != in.rawLayer) return false;
+    const ColliderMaterial& built = in.built;
+    if (!(c.offset == built.offset) || c.isTrigger != built.isTrigger || !(c.friction == built.friction) ||
+        !(c.bounciness == built.bounciness))
+        return false;
+    Vec2 a, b;
+    if (!c.TwoPoints(a, b) || in.fixtures.size() != 1 || in.shapes.size() != 1 ||
+        in.shapes[0].kind != ShapeDesc::Kind::Edge)
+        return false;
+    ShapeDesc edge;
+    bool changed = c.ShapeSettingsChanged();
+    // A point that is not a number, or points welded together: the full sync says so.
+    if (changed && !ShapeBuilder::SingleEdge(in.toBody, c.offset, a, b, edge)) return false;
+    c.settingsChanged_ = false;
+    in.built = MaterialOf(c);
+    if (!changed) return true;
+    ShapeDesc& now = in.shapes[0];
+    if (!NearlyEqual(edge, now)) {
+        now.v[0] = edge.v[0];
+        now.v[1] = edge.v[1];
+        static_cast<b2EdgeShape*>(in.fixtures[0]->GetShape())->SetTwoSided(edge.v[0], edge.v[1]);
+        AfterEdit(c, in.attached->impl_->body);
+    }
+    c.RememberShapeSettings();
+    return true;
 }
 
 void PhysicsWorld::Refilter(Collider2D& c) {
