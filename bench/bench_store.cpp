@@ -1,6 +1,7 @@
 // Cost of one write and one read of the settings store, on a file in the
-// temporary folder. Every write is a committed, synced transaction, so the
-// write figure is mostly the disk's sync time.
+// temporary folder. A write is a committed transaction (an append to the
+// log) whose sync to the device runs on the store's own thread; the second
+// write figure also waits for that sync, so it is mostly the disk's time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -37,8 +38,19 @@ void BM_SetInt(benchmark::State& state) {
     for (auto _ : state) file.store().SetInt("CoinKey", ++value);
     state.SetItemsProcessed(state.iterations());
 }
-// Wall time: the sync waits on the disk, not the CPU.
 BENCHMARK(BM_SetInt)->UseRealTime();
+
+void BM_SetIntOnTheDevice(benchmark::State& state) {
+    StoreFile file;
+    int value = 0;
+    for (auto _ : state) {
+        file.store().SetInt("CoinKey", ++value);
+        file.store().WaitForDevice();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+// Wall time: the sync waits on the disk, not the CPU.
+BENCHMARK(BM_SetIntOnTheDevice)->UseRealTime();
 
 void BM_GetInt(benchmark::State& state) {
     StoreFile file;

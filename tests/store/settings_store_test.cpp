@@ -432,3 +432,29 @@ TEST(SettingsStore, BatchedWritesArriveTogetherWhenTheBatchEnds) {
 }
 
 }  // namespace
+
+// Each commit appends to the write-ahead log; the log is folded into the
+// file as it grows, so that a long run's log stays small, and nothing folded
+// is lost.
+TEST(SettingsStore, TheLogIsFoldedIntoTheFileAsItGrows) {
+    TempDir dir;
+    const std::string file = dir / "settings.db";
+    constexpr int kWrites = 3000;  // about three times SQLite's fold size in log pages
+    {
+        SettingsStore store(file);
+        for (int i = 0; i < kWrites; ++i) store.SetInt(fmt::format("key{}", i), i);
+        store.WaitForDevice();
+        std::error_code ec;
+        const auto logSize = fs::file_size(file + "-wal", ec);
+        ASSERT_FALSE(ec) << ec.message();
+        // Unfolded, the log would hold a page of 4 KB or more per commit.
+        EXPECT_LT(logSize, 1500u * 4096u);
+    }
+    LogCapture log;
+    SettingsStore store(file);
+    EXPECT_TRUE(log.At(Level::Error).empty());
+    int missing = 0;
+    for (int i = 0; i < kWrites; ++i)
+        if (store.GetInt(fmt::format("key{}", i), -1) != i) ++missing;
+    EXPECT_EQ(missing, 0);
+}

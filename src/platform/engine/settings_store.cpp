@@ -12,6 +12,7 @@
 
 #include "platform/engine/browser.h"
 #include "platform/engine/device.h"
+#include "platform/engine/file_sync.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -21,6 +22,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMemory = ":memory:";
+
+// Where threads are to be had, a commit's sync to the device runs on the
+// store's own thread; in the browser the file lives in memory anyway.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSyncOnThread = false;
+#else
+constexpr bool kSyncOnThread = true;
+#endif
+// SQLite's own size for folding the log into the database file.
+constexpr int kFoldLogAtPages = 1000;
 
 // Bounds of what is kept in memory: the game reads a few dozen keys; a store
 // filled by someone else, or a huge text, is read from the file instead.
@@ -223,13 +234,18 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
         },
         nullptr);
 #else
-    // A write-ahead log with a full sync at every commit: each write is one
-    // append and one fsync of the log, and a commit that returned is on disk
-    // even if the device loses power right after.
+    // A write-ahead log: each commit is one append to the log, so a commit
+    // that returned survives the app being killed. The log is then synced to
+    // the device on the store's own thread (FileSync), so that the commit
+    // survives a power cut moments later without the game's frame waiting on
+    // the disk. SQLite itself syncs before it folds the log into the file.
     if (int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return fail(rc);
 #endif
-    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    const bool syncedByThread = kSyncOnThread && file != kMemory;
+    if (int rc = sqlite3_exec(db_, syncedByThread ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr,
+                              nullptr, nullptr);
+        rc != SQLITE_OK)
         return fail(rc);
 
     sqlite3_stmt* check = nullptr;
@@ -268,10 +284,30 @@ bool SettingsStore::Connect(const std::string& file, std::string& error, int& co
             return false;
         }
     }
+    if (syncedByThread) {
+        sync_ = std::make_unique<FileSync>(file + "-wal");
+        sqlite3_wal_hook(db_, &SettingsStore::Committed, this);
+    }
     return true;
 }
 
+int SettingsStore::Committed(void* self, sqlite3* db, const char* name, int frames) {
+    // After every commit, its log append done.
+    static_cast<SettingsStore*>(self)->sync_->Ask();
+    // The hook takes the place of SQLite's own automatic fold of the log into
+    // the file, which it does at the same size.
+    if (frames >= kFoldLogAtPages) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+void SettingsStore::WaitForDevice() {
+    std::lock_guard lock(mutex_);
+    if (sync_) sync_->Wait();
+}
+
 void SettingsStore::Disconnect() {
+    // The log's last commits reach the device before the log is closed (or moved aside).
+    sync_.reset();
     for (sqlite3_stmt** s : {&get_, &set_, &delete_, &deleteAll_}) {
         sqlite3_finalize(*s);
         *s = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 // The key-value settings store: progress, totals and switches, kept in
 // "settings.db" (SQLite) in the data folder. Every write is committed before
-// it returns, so a value once written survives the app being killed.
+// it returns, so a value once written survives the app being killed; the
+// store's own thread syncs it to the device moments later, so that it
+// survives a power cut too without the caller waiting on the disk.
 //
 // Values are typed: a key holds an integer, a number or a text. Reading a key
 // as another type than it was written with gives the caller's default, as
@@ -24,6 +26,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+class FileSync;
 
 class SettingsStore {
 public:
@@ -63,6 +67,11 @@ public:
     // Every write is on disk already; Save also folds the write-ahead log
     // into the database file.
     void Save();
+    // Returns once every commit so far has reached the device. The game has
+    // no need to: a commit survives the app being killed when it returns, and
+    // the store's own thread syncs it for a power cut moments later. Closing
+    // the store waits for it too.
+    void WaitForDevice();
 
     // Writes between BeginBatch and its EndBatch reach the disk together, in
     // one transaction committed (and synced) by the outermost EndBatch: a won
@@ -120,6 +129,8 @@ private:
 
     // Commits the open batch's transaction, if any.
     void CommitBatch();
+    // SQLite's hook after each commit (sqlite3_wal_hook).
+    static int Committed(void* self, sqlite3* db, const char* name, int frames);
 
     // What a key held when last read or written through this connection.
     struct Kept {
@@ -143,6 +154,7 @@ private:
     int batchDepth_ = 0;
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<FileSync> sync_;  // a file store's log, synced on a thread
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
