@@ -266,13 +266,22 @@ void PhysicsWorld::WritePose(Rigidbody2D& rb, b2Vec2 position, float angle) {
     Transform& t = rb.transform();
     Vec2 p = ToVec2(position);
     float deg = angle * kRad2Deg;
-    if (p != in.knownPosition) t.SetPosition({p, t.position().z});
-    if (deg != in.knownRotation) t.SetRotation(deg);
+    bool move = p != in.knownPosition, turn = deg != in.knownRotation;
     if (t.parent()) {
-        // Through the parent's transform the pose may come back rounded.
-        in.knownPosition = t.position().xy();
-        in.knownRotation = t.rotation();
+        // Through the parent's transform the pose may come back rounded: what
+        // is written is read back. What is not written is read before, as
+        // writing the other leaves it (an object's world position does not
+        // depend on its own rotation, nor its rotation on its position), and
+        // before the write it is usually still at hand.
+        Vec3 now = t.position();
+        float rotationNow = turn ? 0.0f : t.rotation();
+        if (move) t.SetPosition({p, now.z});
+        if (turn) t.SetRotation(deg);
+        in.knownPosition = move ? t.position().xy() : now.xy();
+        in.knownRotation = turn ? t.rotation() : rotationNow;
     } else {
+        if (move) t.SetPosition({p, t.position().z});
+        if (turn) t.SetRotation(deg);
         in.knownPosition = p;
         in.knownRotation = deg;
     }
