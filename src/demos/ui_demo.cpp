@@ -17,9 +17,11 @@ GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchorMin,
                     Vec2 sizeDelta) {
     GameObject* obj = CreateElement(name, parent);
     RectTransform& rt = RectOf(*obj);
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.anchoredPosition = position;
+    rt.EditFields([&](RectTransform::Fields& f) {
+        f.anchorMin = anchorMin;
+        f.anchorMax = anchorMax;
+        f.anchoredPosition = position;
+    });
     rt.SetSizeDelta(sizeDelta);
     return obj;
 }

@@ -60,8 +60,8 @@ TEST_F(SkeletonFiles, AFileNoThreadHasBegunIsReadByItsFirstLoad) {
     std::shared_ptr<const skeleton::SkeletonData> puppet;
     {
         testing_support::ReadAheadGate busy;
-        skeleton::PreloadSkeletonData("Skeletons/puppet", skeleton::ReadAheadPriority::Soon);
-        skeleton::PreloadSkeletonData("Skeletons/broken", skeleton::ReadAheadPriority::Last);
+        skeleton::PreloadSkeletonData("Skeletons/puppet", engine::read_ahead::Rank::Soon);
+        skeleton::PreloadSkeletonData("Skeletons/broken", engine::read_ahead::Rank::Last);
         puppet = skeleton::LoadSkeletonData("Skeletons/puppet");
         ASSERT_TRUE(puppet);
         EXPECT_EQ(puppet->FindAnimation("cheer")->duration, 1.5f);
@@ -106,9 +106,8 @@ TEST_F(SkeletonFiles, FilesAskedForFromManyThreadsAreReadOnceAndShared) {
     for (int t = 0; t < 3; ++t)
         askers.emplace_back([&paths, t] {
             for (size_t i = 0; i < paths.size(); ++i)
-                skeleton::PreloadSkeletonData(paths[(i + t) % paths.size()], t == 0
-                                                                                 ? skeleton::ReadAheadPriority::Soon
-                                                                                 : skeleton::ReadAheadPriority::Later);
+                skeleton::PreloadSkeletonData(paths[(i + t) % paths.size()], t == 0 ? engine::read_ahead::Rank::Soon
+                                                                                    : engine::read_ahead::Rank::Later);
         });
     std::vector<std::shared_ptr<const skeleton::SkeletonData>> taken;
     for (const std::string& path : paths) taken.push_back(skeleton::LoadSkeletonData(path));

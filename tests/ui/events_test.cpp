@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Lower"}},
         // Not interactable: still on top, so it hides the lower one, but does nothing.
         CoverCase{"upper_group_not_interactable",
-                  [](TwoButtons& two) { two.upper->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+                  [](TwoButtons& two) { two.upper->gameObject()->AddComponent<CanvasGroup>()->SetInteractable(false); },
                   {}},
         CoverCase{"upper_not_interactable", [](TwoButtons& two) { two.upper->SetInteractable(false); }, {}},
         // A fully transparent image is still hit.
@@ -116,7 +116,7 @@ TEST_F(UiFixture, AGroupThatLetsRaysThroughCoversItsWholeSubtree) {
     // A nested group that ignores its parents blocks again.
     clicks.clear();
     auto* inner = RectOf(*popup).transform().Find("Close")->gameObject()->AddComponent<CanvasGroup>();
-    inner->ignoreParentGroups = true;
+    inner->SetIgnoreParentGroups(true);
     Tap({750, 1250});
     EXPECT_EQ(clicks, Log{"Close"});
     (void)below;

@@ -11,6 +11,7 @@
 #include "platform/engine/render/screen.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/node_parts.h"
+#include "platform/tween/tween.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -59,56 +60,96 @@ TEST_P(AfterAFrame, TheNextFrameLaysOutTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AfterAFrame,
-    ::testing::Values(LayoutChange{"nothing_changed", [](LaidOut&) {}, {110, 110, 380, 280}},
-                      LayoutChange{"parent_size_written_directly",
-                                   [](LaidOut& fx) {
-                                       fx.Rt(fx.panel).sizeDelta = {600, 300};
-                                   },
-                                   {110, 110, 580, 280}},
-                      LayoutChange{"own_field_written_directly",
-                                   [](LaidOut& fx) {
-                                       fx.Rt(fx.child).anchoredPosition = {5, -5};
-                                   },
-                                   {115, 105, 380, 280}},
-                      LayoutChange{"parent_transform_moved",
-                                   [](LaidOut& fx) {
-                                       fx.panel->transform().SetLocalPosition({300, 500, 0});
-                                   },
-                                   {310, 510, 380, 280}},
-                      LayoutChange{"moved_to_another_parent",
-                                   [](LaidOut& fx) { fx.child->transform().SetParent(&fx.other->transform(), false); },
-                                   {610, 1010, 180, 180}},
-                      LayoutChange{"parent_destroyed_and_a_plain_object_put_in_its_place",
-                                   [](LaidOut& fx) {
-                                       // The canvas keeps its number of children and no
-                                       // rectangle is made: the child, now under an object
-                                       // without one, hangs on nothing.
-                                       GameObject* old = fx.panel;
-                                       fx.child->transform().SetParent(nullptr, false);
-                                       fx.engine.scene().DestroyImmediate(old);
-                                       fx.panel = fx.engine.scene().CreateObject("Holder", fx.canvas->gameObject());
-                                       fx.panel->transform().SetSiblingIndex(0);
-                                       fx.child->transform().SetParent(&fx.panel->transform(), false);
-                                   },
-                                   {-10, -10, 20, 20}},
-                      LayoutChange{"parent_taken_off_the_canvas_and_a_plain_object_put_in_its_place",
-                                   [](LaidOut& fx) {
-                                       // The canvas keeps its number of children and nothing
-                                       // is destroyed or made: the panel, on no canvas now,
-                                       // is laid out by none, its new size waits.
-                                       fx.panel->transform().SetParent(nullptr, false);
-                                       fx.engine.scene().CreateObject("Holder", fx.canvas->gameObject());
-                                       fx.Rt(fx.panel).sizeDelta = {600, 300};
-                                   },
-                                   {110, 110, 380, 280}},
-                      LayoutChange{"rectangle_taken_away_from_the_parent",
-                                   [](LaidOut& fx) {
-                                       // Hanging on nothing, the child's stretch spans no
-                                       // space: only its margins are left, turned inside out.
-                                       fx.engine.scene().DestroyImmediate(fx.panel->GetComponent<RectTransform>());
-                                       fx.panel->transform().SetLocalPosition({0, 0, 0});
-                                   },
-                                   {-10, -10, 20, 20}}));
+    ::testing::Values(
+        LayoutChange{"nothing_changed", [](LaidOut&) {}, {110, 110, 380, 280}},
+        LayoutChange{"parent_size_written_directly",
+                     [](LaidOut& fx) {
+                         fx.Rt(fx.panel).EditFields([](RectTransform::Fields& f) { f.sizeDelta = {600, 300}; });
+                     },
+                     {110, 110, 580, 280}},
+        LayoutChange{"own_field_written_directly",
+                     [](LaidOut& fx) {
+                         fx.Rt(fx.child).EditFields([](RectTransform::Fields& f) { f.anchoredPosition = {5, -5}; });
+                     },
+                     {115, 105, 380, 280}},
+        LayoutChange{"parent_transform_moved",
+                     [](LaidOut& fx) {
+                         fx.panel->transform().SetLocalPosition({300, 500, 0});
+                     },
+                     {310, 510, 380, 280}},
+        LayoutChange{"parent_resized_while_inactive",
+                     [](LaidOut& fx) {
+                         // Inactive elements are laid out all the same.
+                         fx.panel->SetActive(false);
+                         fx.engine.Frame();
+                         fx.Rt(fx.panel).EditFields([](RectTransform::Fields& f) { f.sizeDelta = {600, 300}; });
+                         fx.engine.Frame();
+                         fx.panel->SetActive(true);
+                     },
+                     {110, 110, 580, 280}},
+        LayoutChange{"taken_off_the_canvas_changed_and_brought_back",
+                     [](LaidOut& fx) {
+                         // Changed while on no canvas, it is not laid out until
+                         // it comes back, though nothing listed changed.
+                         fx.child->transform().SetParent(nullptr, false);
+                         fx.engine.Frame();
+                         fx.Rt(fx.child).EditFields([](RectTransform::Fields& f) { f.sizeDelta = {-40, -40}; });
+                         fx.engine.Frame();
+                         fx.child->transform().SetParent(&fx.panel->transform(), false);
+                     },
+                     {120, 120, 360, 260}},
+        LayoutChange{"moved_to_another_parent",
+                     [](LaidOut& fx) { fx.child->transform().SetParent(&fx.other->transform(), false); },
+                     {610, 1010, 180, 180}},
+        LayoutChange{"parent_destroyed_and_a_plain_object_put_in_its_place",
+                     [](LaidOut& fx) {
+                         // The canvas keeps its number of children and no
+                         // rectangle is made: the child, now under an object
+                         // without one, hangs on nothing.
+                         GameObject* old = fx.panel;
+                         fx.child->transform().SetParent(nullptr, false);
+                         fx.engine.scene().DestroyImmediate(old);
+                         fx.panel = fx.engine.scene().CreateObject("Holder", fx.canvas->gameObject());
+                         fx.panel->transform().SetSiblingIndex(0);
+                         fx.child->transform().SetParent(&fx.panel->transform(), false);
+                     },
+                     {-10, -10, 20, 20}},
+        LayoutChange{"parent_taken_off_the_canvas_and_a_plain_object_put_in_its_place",
+                     [](LaidOut& fx) {
+                         // The canvas keeps its number of children and nothing
+                         // is destroyed or made: the panel, on no canvas now,
+                         // is laid out by none, its new size waits.
+                         fx.panel->transform().SetParent(nullptr, false);
+                         fx.engine.scene().CreateObject("Holder", fx.canvas->gameObject());
+                         fx.Rt(fx.panel).EditFields([](RectTransform::Fields& f) { f.sizeDelta = {600, 300}; });
+                     },
+                     {110, 110, 380, 280}},
+        LayoutChange{"rectangle_taken_away_from_the_parent",
+                     [](LaidOut& fx) {
+                         // Hanging on nothing, the child's stretch spans no
+                         // space: only its margins are left, turned inside out.
+                         fx.engine.scene().DestroyImmediate(fx.panel->GetComponent<RectTransform>());
+                         fx.panel->transform().SetLocalPosition({0, 0, 0});
+                     },
+                     {-10, -10, 20, 20}}));
+
+// A tween moves the element every frame: each frame's layout takes the new
+// place in, as it does for any code that moves the Transform, and a later
+// change of its parent keeps it there.
+TEST_F(LaidOut, ATweenedElementIsFollowedEveryFrame) {
+    tween::LocalMove(child, {250, 150, 0}, 0.2f);
+    for (int i = 0; i < 20; ++i) {
+        engine.Frame();
+        Vec3 at = child->transform().localPosition();
+        // The child's pivot hangs on the centre of the panel, (200, 150).
+        EXPECT_FLOAT_EQ(Rt(child).anchoredPosition().x, at.x - 200) << "frame " << i;
+        EXPECT_FLOAT_EQ(Rt(child).anchoredPosition().y, at.y - 150) << "frame " << i;
+    }
+    ASSERT_EQ(child->transform().localPosition(), Vec3(250, 150, 0));
+    Rt(panel).EditFields([](RectTransform::Fields& f) { f.sizeDelta = {600, 300}; });
+    engine.Frame();
+    ExpectRect(Rt(child).canvasRect(), {160, 110, 580, 280});
+}
 
 // An object that had no rectangle gets one: what hangs below it follows it
 // from the next frame on, though no object came or went.
@@ -123,7 +164,7 @@ TEST_F(LaidOut, ARectangleAddedAboveIsHungOn) {
     auto made = std::make_shared<RectTransform>();
     engine.Frame();
     plain->AttachComponent(made);
-    made->sizeDelta = {300, 200};
+    made->EditFields([](RectTransform::Fields& f) { f.sizeDelta = {300, 200}; });
     engine.Frame();
     ExpectRect(RectOf(*inner).canvasRect(), {390, 860, 300, 200});
 }
@@ -154,6 +195,14 @@ TEST_F(UiFixture, TheCanvasFollowsItsScaler) {
     engine.scene().DestroyImmediate(scaler);
     engine.Frame();
     EXPECT_EQ(RectOf(*full).size(), Vec2(540, 960));
+
+    // The screen it covers changes without the canvas being told: the next frame fits it.
+    canvas->SetScreenSize({1080, 1920});
+    engine.Frame();
+    canvas->ClearScreenSize();
+    engine.Frame();
+    EXPECT_EQ(RectOf(*full).size(), RectSize(CurrentScreen().viewport));
+    EXPECT_EQ(RectOf(*full).size(), Vec2(540, 960));
 }
 
 TEST(ScreenGeometry, AnotherScreenIsFittedAfresh) {
@@ -175,7 +224,7 @@ public:
         outerGroup = outer->AddComponent<CanvasGroup>();
         innerGroup = inner->AddComponent<CanvasGroup>();
         otherGroup = elsewhere->AddComponent<CanvasGroup>();
-        otherGroup->interactable = false;
+        otherGroup->SetInteractable(false);
         button = ButtonAt("Button", {200, 200, 300, 100}, inner);
         engine.Frame();
     }
@@ -212,18 +261,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AGroupChanges,
     ::testing::Values(
         GroupChange{"nothing_changed", [](GroupedButton&) {}, true},
-        GroupChange{"outer_group_off", [](GroupedButton& fx) { fx.outerGroup->interactable = false; }, false},
-        GroupChange{"inner_group_off", [](GroupedButton& fx) { fx.innerGroup->interactable = false; }, false},
+        GroupChange{"outer_group_off", [](GroupedButton& fx) { fx.outerGroup->SetInteractable(false); }, false},
+        GroupChange{"inner_group_off", [](GroupedButton& fx) { fx.innerGroup->SetInteractable(false); }, false},
         GroupChange{"outer_off_but_inner_ignores_it",
                     [](GroupedButton& fx) {
-                        fx.outerGroup->interactable = false;
-                        fx.innerGroup->ignoreParentGroups = true;
+                        fx.outerGroup->SetInteractable(false);
+                        fx.innerGroup->SetIgnoreParentGroups(true);
                     },
                     true},
         GroupChange{"a_disabled_group_that_is_off_enabled",
                     [](GroupedButton& fx) {
                         // Disabled groups count for nothing, until enabled.
-                        fx.outerGroup->interactable = false;
+                        fx.outerGroup->SetInteractable(false);
                         fx.outerGroup->SetEnabled(false);
                         fx.engine.Frame();
                         EXPECT_TRUE(fx.button->IsInteractable());
@@ -231,20 +280,47 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false},
         GroupChange{"a_group_that_is_off_added_above",
-                    [](GroupedButton& fx) { fx.outer->AddComponent<CanvasGroup>()->interactable = false; }, false},
+                    [](GroupedButton& fx) { fx.outer->AddComponent<CanvasGroup>()->SetInteractable(false); }, false},
         GroupChange{"moved_under_a_group_that_is_off",
                     [](GroupedButton& fx) { fx.button->transform().SetParent(&fx.elsewhere->transform()); }, false},
         GroupChange{"its_parent_moved_under_a_group_that_is_off",
                     [](GroupedButton& fx) { fx.inner->transform().SetParent(&fx.elsewhere->transform()); }, false},
         GroupChange{"the_group_that_was_off_destroyed",
                     [](GroupedButton& fx) {
-                        fx.innerGroup->interactable = false;
+                        fx.innerGroup->SetInteractable(false);
                         fx.engine.Frame();
                         EXPECT_FALSE(fx.button->IsInteractable());
                         fx.engine.scene().DestroyImmediate(fx.innerGroup);
                     },
                     true},
-        GroupChange{"another_group_changed", [](GroupedButton& fx) { fx.otherGroup->interactable = true; }, true}));
+        GroupChange{"a_group_that_is_off_disabled_while_its_object_was_inactive",
+                    [](GroupedButton& fx) {
+                        // Nothing is told of a component enabled or disabled on an
+                        // inactive object: the button asks afresh once active again.
+                        fx.outerGroup->SetInteractable(false);
+                        fx.engine.Frame();
+                        EXPECT_FALSE(fx.button->IsInteractable());
+                        fx.outer->SetActive(false);
+                        fx.outerGroup->SetEnabled(false);
+                        fx.engine.Frame();
+                        fx.outer->SetActive(true);
+                    },
+                    true},
+        GroupChange{"a_group_that_is_off_enabled_while_its_object_was_inactive",
+                    [](GroupedButton& fx) {
+                        fx.outerGroup->SetInteractable(false);
+                        fx.outerGroup->SetEnabled(false);
+                        fx.engine.Frame();
+                        EXPECT_TRUE(fx.button->IsInteractable());
+                        fx.outer->SetActive(false);
+                        fx.outerGroup->SetEnabled(true);
+                        fx.engine.Frame();
+                        fx.outer->SetActive(true);
+                    },
+                    false},
+        GroupChange{"the_buttons_own_flag_written_directly", [](GroupedButton& fx) { fx.button->interactable = false; },
+                    false},
+        GroupChange{"another_group_changed", [](GroupedButton& fx) { fx.otherGroup->SetInteractable(true); }, true}));
 
 // Many kinds of component, some drawn, some taking presses: more than the
 // casts remember, so the kinds met earlier are forgotten and found again.

@@ -18,11 +18,9 @@ TEST_P(AnchorLayout, PlacesTheRectangleOnTheCanvas) {
     const LayoutCase& c = GetParam();
     GameObject* obj = CreateElement("e", canvas->gameObject());
     RectTransform& rt = RectOf(*obj);
-    rt.anchorMin = c.anchorMin;
-    rt.anchorMax = c.anchorMax;
-    rt.pivot = c.pivot;
-    rt.anchoredPosition = c.anchoredPosition;
-    rt.sizeDelta = c.sizeDelta;
+    rt.EditFields([&](RectTransform::Fields& f) {
+        f = {c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition, c.sizeDelta};
+    });
     canvas->UpdateLayout();
 
     ExpectRect(rt.canvasRect(), c.expected);
@@ -76,10 +74,10 @@ TEST_F(UiFixture, MovingTheTransformMovesTheElement) {
     RectTransform& rt = RectOf(*obj);
     obj->transform().SetLocalPosition({400, 300, 0});
     canvas->UpdateLayout();
-    EXPECT_EQ(rt.anchoredPosition, Vec2(400, 300));
+    EXPECT_EQ(rt.anchoredPosition(), Vec2(400, 300));
     ExpectRect(rt.canvasRect(), {400, 300, 50, 50});
     // A field written by code wins over the last adopted position.
-    rt.anchoredPosition = {10, 10};
+    rt.EditFields([](RectTransform::Fields& f) { f.anchoredPosition = {10, 10}; });
     canvas->UpdateLayout();
     ExpectRect(rt.canvasRect(), {10, 10, 50, 50});
 }
@@ -89,7 +87,7 @@ TEST_F(UiFixture, SetSizeKeepsTheAnchors) {
     RectTransform& rt = RectOf(*obj);
     rt.SetAnchors({0, 0}, {0.5f, 1});
     rt.SetSize({300, 1000});
-    EXPECT_EQ(rt.sizeDelta, Vec2(300 - 540, 1000 - 1920));
+    EXPECT_EQ(rt.sizeDelta(), Vec2(300 - 540, 1000 - 1920));
     EXPECT_EQ(rt.size(), Vec2(300, 1000));
 }
 

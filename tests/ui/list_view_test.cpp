@@ -85,7 +85,7 @@ TEST_P(Jump, PlacesTheRowAndKeepsOnlyTheRowsInView) {
 
     EXPECT_FLOAT_EQ(list->scrollPosition(), c.position);
     // The content's top edge rises above the view's top by the scroll position.
-    EXPECT_FLOAT_EQ(list->container()->anchoredPosition.y, c.position);
+    EXPECT_FLOAT_EQ(list->container()->anchoredPosition().y, c.position);
     EXPECT_NEAR(list->container()->canvasRect().yMax(), kViewTop + c.position, 1e-2f);
     EXPECT_EQ(ActiveRows(), Range(c.firstRow, c.lastRow));
     EXPECT_EQ(ActiveObjectsInContainer(), c.lastRow - c.firstRow + 1);

@@ -62,10 +62,12 @@ inline void ExpectRect(Rect got, Rect want) {
 inline GameObject* PlaceElement(Canvas& canvas, const std::string& name, Rect r, GameObject* parent = nullptr) {
     GameObject* obj = CreateElement(name, parent ? parent : canvas.gameObject());
     RectTransform& rt = RectOf(*obj);
-    rt.anchorMin = rt.anchorMax = {0, 0};
-    rt.pivot = {0, 0};
     Vec2 origin = parent ? RectMin(RectOf(*parent).canvasRect()) : Vec2{};
-    rt.anchoredPosition = RectMin(r) - origin;
+    rt.EditFields([&](RectTransform::Fields& f) {
+        f.anchorMin = f.anchorMax = {0, 0};
+        f.pivot = {0, 0};
+        f.anchoredPosition = RectMin(r) - origin;
+    });
     rt.SetSizeDelta(RectSize(r));
     return obj;
 }

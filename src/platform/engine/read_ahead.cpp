@@ -1,16 +1,15 @@
 #include "platform/engine/read_ahead.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
+#include <utility>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sched.h>
 #endif
 
+#include "platform/engine/core/engine.h"
+#include "platform/engine/core/frame_timing.h"
 #include "platform/engine/resources.h"
 
 namespace engine::read_ahead {
@@ -53,100 +52,180 @@ std::optional<Order::Job> Order::Pop() {
     return job;
 }
 
-namespace {
+Lanes& Lanes::Shared() {
+    static Lanes lanes;
+    return lanes;
+}
 
-#ifndef __EMSCRIPTEN__
-// The threads, started as work comes (up to Threads()), and their queue.
-class Lanes {
-public:
-    static Lanes& Get() {
-        static Lanes lanes;
-        return lanes;
-    }
+Lanes::Lanes(int most) : most_(most) {
+    // The resource folders' lists are made before the threads, so that
+    // they outlive them (the jobs read files through them until joined).
+    (void)engine::resources::Roots();
+}
 
-    Lanes() {
-        // The resource folders' lists are made before the threads, so that
-        // they outlive them (the jobs read files through them until joined).
-        (void)engine::resources::Roots();
-    }
+Lanes::~Lanes() {
+    Stop();
+    for (std::thread& t : threads_) t.join();
+}
 
-    ~Lanes() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            order_.Clear();
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-
-    bool Queue(Order::Job job) {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return false;
-        // A thread more while the jobs waiting outnumber the threads free to take them.
-        if (static_cast<int>(order_.Size()) >= idle_ && static_cast<int>(threads_.size()) < Threads()) {
-            try {
-                threads_.emplace_back([this] { Work(); });
-            } catch (const std::system_error&) {
-                // No thread to be had: with none at all, whoever asked reads when it wants the file.
-                if (threads_.empty()) return false;
-            }
-        }
-        order_.Push(std::move(job));
-        wake_.notify_one();
-        return true;
-    }
-
-    void WaitUntilIdle() {
-        std::unique_lock lock(mutex_);
-        idleAll_.wait(lock, [&] { return order_.Empty() && running_ == 0; });
-    }
-
-private:
-    void Work() {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            ++idle_;
-            wake_.wait(lock, [&] { return stopping_ || !order_.Empty(); });
-            --idle_;
-            if (stopping_) return;
-            std::optional<Order::Job> job = order_.Pop();
-            ++running_;
-            lock.unlock();
-            job->run();
-            job.reset();
-            lock.lock();
-            --running_;
-            if (order_.Empty() && running_ == 0) idleAll_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;     // the threads: a job queued, or the end
-    std::condition_variable idleAll_;  // WaitUntilIdle: nothing left
-    Order order_;
-    std::vector<std::thread> threads_;
-    int idle_ = 0;     // threads waiting for a job
-    int running_ = 0;  // jobs under way
-    bool stopping_ = false;
-};
-#endif
-
-}  // namespace
-
-bool Queue(std::string key, Rank rank, std::function<void()> run) {
+bool Lanes::Queue(Order::Job job) {
 #ifdef __EMSCRIPTEN__
-    (void)key, (void)rank, (void)run;
+    (void)job;
     return false;
 #else
-    return Lanes::Get().Queue(Order::Job{std::move(key), rank, std::move(run)});
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    // A thread more while the jobs waiting outnumber the threads free to take them.
+    if (static_cast<int>(order_.Size()) >= idle_ && static_cast<int>(threads_.size()) < most_) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: with none at all, whoever asked reads when it wants the file.
+            if (threads_.empty()) return false;
+        }
+    }
+    order_.Push(std::move(job));
+    wake_.notify_one();
+    return true;
 #endif
 }
 
-void WaitUntilIdle() {
-#ifndef __EMSCRIPTEN__
-    Lanes::Get().WaitUntilIdle();
-#endif
+bool Lanes::Queue(std::string key, Rank rank, std::shared_ptr<AnyReading> reading) {
+    return Queue(Order::Job{std::move(key), rank, [reading = std::move(reading)] { reading->ReadIfNotBegun(); }});
+}
+
+void Lanes::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        order_.Clear();
+    }
+    wake_.notify_all();
+    idleAll_.notify_all();
+}
+
+void Lanes::WaitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idleAll_.wait(lock, [&] { return order_.Empty() && running_ == 0; });
+}
+
+void Lanes::Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        ++idle_;
+        wake_.wait(lock, [&] { return stopping_ || !order_.Empty(); });
+        --idle_;
+        if (stopping_) return;
+        std::optional<Order::Job> job = order_.Pop();
+        ++running_;
+        lock.unlock();
+        job->run();
+        job.reset();
+        lock.lock();
+        --running_;
+        if (order_.Empty() && running_ == 0) idleAll_.notify_all();
+    }
+}
+
+bool Queue(std::string key, Rank rank, std::function<void()> run) {
+    return Lanes::Shared().Queue(Order::Job{std::move(key), rank, std::move(run)});
+}
+
+bool Queue(std::string key, Rank rank, std::shared_ptr<AnyReading> reading) {
+    return Lanes::Shared().Queue(std::move(key), rank, std::move(reading));
+}
+
+void WaitUntilIdle() { Lanes::Shared().WaitUntilIdle(); }
+
+namespace {
+// The reading this thread is doing, for OfferShare.
+thread_local AnyReading* readingHere = nullptr;
+}  // namespace
+
+bool AnyReading::ReadIfNotBegun() {
+    std::unique_lock lock(mutex_);
+    if (state_ != State::Queued) return false;
+    (void)ReadHere(lock);
+    return true;
+}
+
+std::exception_ptr AnyReading::ReadHere(std::unique_lock<std::mutex>& lock) {
+    state_ = State::Begun;
+    lock.unlock();
+    AnyReading* outer = std::exchange(readingHere, this);
+    std::exception_ptr fault;
+    try {
+        Read();
+    } catch (...) {
+        fault = std::current_exception();
+    }
+    readingHere = outer;
+    lock.lock();
+    fault_ = fault;
+    state_ = State::Done;
+    // A share offered is of no use now: what it holds is let go.
+    std::function<void()> share = std::move(share_);
+    share_ = nullptr;
+    changed_.notify_all();
+    lock.unlock();
+    return fault;
+}
+
+bool AnyReading::Done() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::Done;
+}
+
+void AnyReading::WaitUntilDone() const {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return state_ == State::Done; });
+}
+
+bool AnyReading::Forget() {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::Queued) return false;
+    state_ = State::Done;
+    changed_.notify_all();
+    return true;
+}
+
+void AnyReading::OfferShare(std::function<void()> share) {
+    AnyReading* reading = readingHere;
+    if (!reading) return;
+    std::lock_guard lock(reading->mutex_);
+    reading->share_ = std::move(share);
+    reading->changed_.notify_all();
+}
+
+void AnyReading::Await() {
+    std::unique_lock lock(mutex_);
+    std::exception_ptr fault;
+    if (state_ == State::Queued) {
+        fault = ReadHere(lock);
+    } else {
+        if (state_ != State::Done) {
+            // Begun on another thread, not done yet: the time spent here is
+            // waiting, but for a share of the reading where it offers one.
+            double waited = 0;
+            bool helped = false;
+            while (state_ != State::Done) {
+                const double before = engine::SteadySeconds();
+                changed_.wait(lock, [&] { return state_ == State::Done || (!helped && share_); });
+                waited += engine::SteadySeconds() - before;
+                if (state_ != State::Done && !helped) {
+                    helped = true;
+                    std::function<void()> share = share_;
+                    lock.unlock();
+                    share();
+                    lock.lock();
+                }
+            }
+            if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(waited);
+        }
+        fault = fault_;
+        lock.unlock();
+    }
+    if (fault) std::rethrow_exception(fault);
 }
 
 }  // namespace engine::read_ahead

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <exception>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
@@ -14,8 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/core/engine.h"
-#include "platform/engine/core/frame_timing.h"
 #include "platform/engine/core/type_registry.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
@@ -542,10 +539,6 @@ private:
 
 #endif
 
-// Set while a read-ahead thread reads a skeleton file: offers the main
-// thread a share of the file's work (SkeletonFiles).
-thread_local std::function<void(std::function<void()>)>* offerHelp = nullptr;
-
 // The file read in parts: the structure first, then the animations side by
 // side. Nothing when anything is amiss: the whole file is then read in one
 // piece, which gives the fault its usual message and place.
@@ -577,7 +570,8 @@ std::optional<std::shared_ptr<const SkeletonData>> ParseInParts(std::string_view
     // (the large file is read last), so that no more threads read than there are.
     for (int i = 1; i < engine::read_ahead::Threads(); ++i)
         (void)engine::read_ahead::Queue(std::string(file), engine::read_ahead::Rank::Last, help);
-    if (offerHelp) (*offerHelp)(help);
+    // So does whoever waits for the file: the main thread, wanting it before it is read.
+    engine::read_ahead::AnyReading::OfferShare(help);
     parts->Help();
     parts->WaitForAll();
     if (parts->Failed()) return std::nullopt;
@@ -676,57 +670,39 @@ public:
         std::lock_guard lock(mutex_);
         if (key.empty() || taken_.count(key) || ahead_.count(key)) return;
         // Without a thread (a browser page) nothing is queued: the file is read when first asked for.
-        if (engine::read_ahead::Queue(key, rank, [this, key] { ReadQueued(key); })) ahead_.emplace(key, Ahead{});
+        auto reading = ReadingOf(key);
+        if (engine::read_ahead::Queue(key, rank, reading)) ahead_.emplace(key, std::move(reading));
     }
 
     DataPtr Take(const std::string& key) {
-        std::unique_lock lock(mutex_);
-        if (auto it = taken_.find(key); it != taken_.end()) return it->second;
-        auto it = ahead_.find(key);
-        if (it == ahead_.end() || it->second.state == State::Queued) {
-            // Not begun: read here and now, marked as under way so that no
-            // thread begins it meanwhile.
-            if (it == ahead_.end()) {
-                // Never asked for ahead.
-                it = ahead_.emplace(key, Ahead{}).first;
+        std::shared_ptr<FileReading> reading;
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = taken_.find(key); it != taken_.end()) return it->second;
+            std::shared_ptr<FileReading>& ahead = ahead_[key];
+            if (!ahead) {
+                // Never asked for ahead: read below.
+                ahead = ReadingOf(key);
                 ++readOnLoad_;
             }
-            it->second.state = State::ReadingHere;
-            lock.unlock();
-            Ahead done = ReadNow(key);
-            lock.lock();
-            it->second = std::move(done);
-            read_.notify_all();
-        } else if (it->second.state != State::Read) {
-            // Begun on a thread, perhaps not done yet: the time spent here is
-            // waiting, but for a share of the file's work where it offers one.
-            double waited = 0;
-            bool helped = false;
-            while (it->second.state != State::Read) {
-                const double before = engine::SteadySeconds();
-                read_.wait(lock, [&] { return it->second.state == State::Read || (!helped && it->second.help); });
-                waited += engine::SteadySeconds() - before;
-                if (it->second.state != State::Read && !helped) {
-                    helped = true;
-                    std::function<void()> help = it->second.help;
-                    lock.unlock();
-                    help();
-                    lock.lock();
-                }
-            }
-            if (engine::Engine::HasCurrent()) engine::Engine::Current().AddWaiting(waited);
+            reading = ahead;
         }
-        FileRead r = std::move(it->second.read);
-        std::exception_ptr fault = it->second.fault;
-        ahead_.erase(it);
-        if (fault) {
-            lock.unlock();
-            std::rethrow_exception(fault);
+        // Read here when no thread has begun it, else waited for.
+        const FileRead* r = nullptr;
+        try {
+            r = &reading->Get();
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            ahead_.erase(key);
+            throw;
         }
-        taken_.emplace(key, r.data);
-        lock.unlock();
-        Write(r.lines);
-        return r.data;
+        {
+            std::lock_guard lock(mutex_);
+            ahead_.erase(key);
+            taken_.emplace(key, r->data);
+        }
+        Write(r->lines);
+        return r->data;
     }
 
     int ReadOnLoad() {
@@ -736,40 +712,23 @@ public:
 
     void WaitForAll() {
         std::unique_lock lock(mutex_);
-        read_.wait(lock, [&] { return !Busy(State::Queued); });
+        WaitWhileUnread(lock, /*forgetQueued=*/false);
     }
 
     void Clear() {
         std::unique_lock lock(mutex_);
-        // What no thread has begun is forgotten (its job finds nothing to do).
-        for (auto it = ahead_.begin(); it != ahead_.end();)
-            it = it->second.state == State::Queued ? ahead_.erase(it) : std::next(it);
-        // A file under way is let finish, so that nothing read before the clear lands after it.
-        read_.wait(lock, [&] { return !Busy(State::Reading); });
+        // What no thread has begun is forgotten (its job finds nothing to do);
+        // a file under way is let finish, so that nothing read before the clear lands after it.
+        WaitWhileUnread(lock, /*forgetQueued=*/true);
         ahead_.clear();
         taken_.clear();
     }
 
 private:
-    enum class State { Queued, Reading, ReadingHere, Read };
-    struct Ahead {
-        State state = State::Queued;
-        FileRead read;
-        std::exception_ptr fault;  // thrown again to the main thread on taking
-        // A share of the reading that whoever waits for the file may take on (a large file's animations).
-        std::function<void()> help;
-    };
+    using FileReading = engine::read_ahead::Reading<FileRead>;
 
-    // The file read, or its fault kept to be thrown on taking; no lock held.
-    static Ahead ReadNow(const std::string& key) {
-        Ahead done;
-        done.state = State::Read;
-        try {
-            done.read = ReadSkeletonFile(key);
-        } catch (...) {
-            done.fault = std::current_exception();
-        }
-        return done;
+    static std::shared_ptr<FileReading> ReadingOf(const std::string& key) {
+        return std::make_shared<FileReading>([key] { return ReadSkeletonFile(key); });
     }
 
     SkeletonFiles() {
@@ -778,40 +737,28 @@ private:
         (void)engine::resources::Roots();
     }
 
-    // Whether a file is being read, or also (`from` Queued) still waits to be.
-    bool Busy(State from) const {
-        for (auto& [key, a] : ahead_)
-            if (a.state != State::Read && a.state >= from) return true;
-        return false;
-    }
-
-    // A read-ahead thread's job: the file, unless the main thread took it
-    // meanwhile or it was forgotten.
-    void ReadQueued(const std::string& key) {
-        std::unique_lock lock(mutex_);
-        auto it = ahead_.find(key);
-        if (it == ahead_.end() || it->second.state != State::Queued) return;
-        it->second.state = State::Reading;
-        lock.unlock();
-        std::function<void(std::function<void()>)> offer = [this, key](std::function<void()> help) {
-            std::lock_guard offerLock(mutex_);
-            if (auto at = ahead_.find(key); at != ahead_.end() && at->second.state == State::Reading) {
-                at->second.help = std::move(help);
-                read_.notify_all();
+    // Returns, `lock` held, once every file asked for is read, those no
+    // thread has begun forgotten first when `forgetQueued`.
+    void WaitWhileUnread(std::unique_lock<std::mutex>& lock, bool forgetQueued) {
+        while (true) {
+            std::shared_ptr<FileReading> unread;
+            for (auto it = ahead_.begin(); it != ahead_.end();) {
+                if (forgetQueued && it->second->Forget()) {
+                    it = ahead_.erase(it);
+                    continue;
+                }
+                if (!unread && !it->second->Done()) unread = it->second;
+                ++it;
             }
-        };
-        offerHelp = &offer;
-        Ahead done = ReadNow(key);
-        offerHelp = nullptr;
-        lock.lock();
-        // Still there: Clear waits for the files under way, and only the main thread erases.
-        it->second = std::move(done);
-        read_.notify_all();
+            if (!unread) return;
+            lock.unlock();
+            unread->WaitUntilDone();
+            lock.lock();
+        }
     }
 
     std::mutex mutex_;
-    std::condition_variable read_;  // the main thread: a file read
-    std::map<std::string, Ahead> ahead_;
+    std::map<std::string, std::shared_ptr<FileReading>> ahead_;
     std::unordered_map<std::string, DataPtr> taken_;
     int readOnLoad_ = 0;
 };
@@ -822,7 +769,7 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePa
     return SkeletonFiles::Get().Take(std::string(resourcePath));
 }
 
-void PreloadSkeletonData(std::string_view resourcePath, ReadAheadPriority rank) {
+void PreloadSkeletonData(std::string_view resourcePath, engine::read_ahead::Rank rank) {
     SkeletonFiles::Get().Start(std::string(resourcePath), rank);
 }
 

@@ -69,15 +69,14 @@ std::shared_ptr<const SkeletonData> ParseSkeletonData(std::string_view text, std
 // and its refusal are logged here too, never by a worker.
 std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view resourcePath);
 
-// Files wanted soon (shown as soon as they are made) are read before those
-// wanted later (hidden until some moment of play), and those before the
-// large one wanted last (the pose, at the level's end).
-using ReadAheadPriority = engine::read_ahead::Rank;
 // Queues the skeleton at a resource path for reading on a read-ahead thread,
 // so that it is ready by the time it is shown: LoadSkeletonData takes the
-// result. Nothing happens for one read or queued already. Safe to call from
-// any thread.
-void PreloadSkeletonData(std::string_view resourcePath, ReadAheadPriority priority = ReadAheadPriority::Later);
+// result. Files wanted soon (shown as soon as they are made) are read before
+// those wanted later (hidden until some moment of play), and those before the
+// large one wanted last (the pose, at the level's end). Nothing happens for
+// one read or queued already. Safe to call from any thread.
+void PreloadSkeletonData(std::string_view resourcePath,
+                         engine::read_ahead::Rank rank = engine::read_ahead::Rank::Later);
 // Blocks until every file queued has been read (tests).
 void WaitForSkeletonReadAhead();
 // How many files LoadSkeletonData has read itself, none of them ahead, in

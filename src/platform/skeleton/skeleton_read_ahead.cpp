@@ -99,8 +99,8 @@ TemplateSkeletons SkeletonFilesOf(const engine::TemplateAsset& asset) {
 
 void PreloadSkeletonsOf(const engine::TemplateAsset& asset) {
     TemplateSkeletons files = SkeletonFilesOf(asset);
-    for (const std::string& path : files.soon) PreloadSkeletonData(path, ReadAheadPriority::Soon);
-    for (const std::string& path : files.later) PreloadSkeletonData(path, ReadAheadPriority::Later);
+    for (const std::string& path : files.soon) PreloadSkeletonData(path, engine::read_ahead::Rank::Soon);
+    for (const std::string& path : files.later) PreloadSkeletonData(path, engine::read_ahead::Rank::Later);
 }
 
 }  // namespace skeleton

@@ -31,5 +31,5 @@ engine::Vec2 TaskUtil::WorldToCanvasPosition(const engine::ui::RectTransform& ca
                                              engine::Vec3 world) {
     engine::Vec3 v = camera.WorldToViewportPoint(world);
     engine::Rect r = canvas.rect();
-    return {v.x * r.width - r.width * canvas.pivot.x, v.y * r.height - r.height * canvas.pivot.y};
+    return {v.x * r.width - r.width * canvas.pivot().x, v.y * r.height - r.height * canvas.pivot().y};
 }

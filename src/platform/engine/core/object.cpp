@@ -1,6 +1,7 @@
 #include "platform/engine/core/object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/engine/core/engine.h"
@@ -173,6 +174,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     from.erase(it);
     obj->parent_ = np;
     (np ? np->children_ : obj->scene_->roots_).push_back(self);
+    GameObject::BumpHierarchyEpoch();
 
     if (worldPositionStays) {
         SetPosition(wp);
@@ -200,6 +202,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, self);
+    GameObject::BumpHierarchyEpoch();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -210,11 +213,23 @@ GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(st
 
 GameObject::~GameObject() = default;
 
+namespace {
+// The scene's thread alone changes the hierarchy, so no locked add is needed
+// (thousands of objects are made in a level's first frame); atomic only so
+// that a reader elsewhere never sees a torn value.
+std::atomic<uint64_t> g_hierarchyEpoch{1};
+}  // namespace
+uint64_t GameObject::hierarchyEpoch() { return g_hierarchyEpoch.load(std::memory_order_relaxed); }
+void GameObject::BumpHierarchyEpoch() {
+    g_hierarchyEpoch.store(g_hierarchyEpoch.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 Component* GameObject::AttachComponent(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->type_ = &typeid(*raw);
     components_.push_back(std::move(c));
+    BumpHierarchyEpoch();
     scene_->Register(raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;

@@ -158,6 +158,11 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
+    // Counts every change, anywhere, to which objects hang where and in which
+    // order and to which components they carry (made, attached, re-parented,
+    // re-ordered, destroyed): a cache of a subtree's shape is good while it stands.
+    static uint64_t hierarchyEpoch();
+
     // The component as a T, or null: what dynamic_cast answers, with the
     // answer for each type of component kept per T (a cast walks the type's
     // bases comparing names, and the layout asks thousands of times a frame).
@@ -173,6 +178,7 @@ private:
     friend class Transform;
     friend class Scene;
     friend class Component;
+    static void BumpHierarchyEpoch();
     void UpdateActiveInHierarchy(bool parentActive);
     void ActivateComponents();
     void DeactivateComponents();

@@ -26,6 +26,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    GameObject::BumpHierarchyEpoch();
     raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     return raw;
 }
@@ -131,6 +132,7 @@ void Scene::DestroyNow(Component* c) {
     c->StopAllRoutines();
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    GameObject::BumpHierarchyEpoch();
     Unregister(c);
     if (GameObject* go = c->gameObject_) {
         auto& list = go->components_;
@@ -169,6 +171,7 @@ void Scene::DestroySubtree(GameObject* obj, GameObject* leavingWith) {
     auto comps = obj->components_;
     for (auto& c : comps) DestroyNow(c.get());
     obj->destroyed_ = true;
+    GameObject::BumpHierarchyEpoch();
     // Still under the parent that is going too: that parent takes it out of its list.
     if (leavingWith && obj->parent_ == leavingWith) return;
 

@@ -20,8 +20,6 @@ void Button::Awake() {
     ApplyLook();
 }
 
-bool Button::IsInteractable() const { return interactable && isActiveAndEnabled() && groups_.Get(*gameObject()); }
-
 void Button::SetInteractable(bool value) {
     interactable = value;
     ApplyLook();

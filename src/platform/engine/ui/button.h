@@ -30,7 +30,7 @@ public:
 
     // The button's own flag, its object active and the component enabled, and
     // every CanvasGroup above it interactable.
-    bool IsInteractable() const;
+    bool IsInteractable() const { return interactable && isActiveAndEnabled() && groups_.Get(*gameObject()); }
     void SetInteractable(bool value);
     bool isPressed() const { return pressed_; }
 
@@ -39,6 +39,8 @@ public:
     void Press();
 
     void Awake() override;
+    // Asked afresh once active again (see InteractableCache).
+    void OnEnable() override { groups_.Forget(); }
     void Update() override { ApplyLook(); }
     void OnDisable() override;
     void OnPointerDown(const PointerEventData& e) override;

@@ -123,10 +123,7 @@ void Canvas::UpdateLayout() {
     RectTransform& rt = *kept;
     rt.BecomeCanvasRoot();
     // The canvas's rectangle covers the screen with its origin at the lower left corner.
-    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-    rt.pivot = {0, 0};
-    rt.anchoredPosition = {};
-    rt.sizeDelta = size();
+    rt.StoreFields({{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {}, size()});
     layout_.Refresh(rt);
 }
 
@@ -145,7 +142,7 @@ void DrawTree(GameObject& obj, const Affine2& toPass, float alpha, RenderContext
     Affine2 m = isRoot ? toPass : toPass * obj.transform().LocalMatrix();
     NodeParts parts = ScanNode(obj, isRoot);
     if (parts.nestedCanvas) return;  // a canvas further down is drawn on its own
-    if (CanvasGroup* g = parts.group) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    if (CanvasGroup* g = parts.group) alpha = g->ignoreParentGroups() ? g->alpha : alpha * g->alpha;
     RectTransform* rt = parts.rect;
     bool hasGraphic = parts.hasGraphic, hasMask = parts.hasMask;
     bool clipped = hasMask && rt;

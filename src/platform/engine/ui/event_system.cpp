@@ -21,7 +21,8 @@ void CollectHits(GameObject& obj, const Affine2& toCanvas, Vec2 point, bool bloc
     Affine2 m = isRoot ? Affine2{} : toCanvas * obj.transform().LocalMatrix();
     NodeParts parts = ScanNode(obj, isRoot);
     if (parts.nestedCanvas) return;  // a canvas further down is hit on its own
-    if (CanvasGroup* g = parts.group) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    if (CanvasGroup* g = parts.group)
+        blocks = g->ignoreParentGroups() ? g->blocksRaycasts : blocks && g->blocksRaycasts;
     RectTransform* rt = parts.rect;
     bool hasGraphic = parts.hasGraphic, hasMask = parts.hasMask;
     if (hasMask || (blocks && hasGraphic)) {

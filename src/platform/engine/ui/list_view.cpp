@@ -51,9 +51,11 @@ void ListView::EnsureContainer() {
     if (Transform* t = transform().Find("Container")) obj = t->gameObject();
     if (!obj) obj = CreateElement("Container", gameObject());
     RectTransform& rt = RectOf(*obj);
-    rt.anchorMin = {0, 1};
-    rt.anchorMax = {1, 1};
-    rt.pivot = {0.5f, 1};
+    rt.EditFields([](RectTransform::Fields& f) {
+        f.anchorMin = {0, 1};
+        f.anchorMax = {1, 1};
+        f.pivot = {0.5f, 1};
+    });
     container_ = &rt;
     UpdateContent();
 }
@@ -143,11 +145,13 @@ void ListView::JumpToRow(int dataIndex, float viewOffset, float cellOffset, bool
 void ListView::UpdateContent() {
     RectTransform* rt = container_.get();
     if (!rt) return;
-    rt->anchorMin = {0, 1};
-    rt->anchorMax = {1, 1};
-    rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, contentHeight_};
-    rt->anchoredPosition = {0, position_};
+    rt->EditFields([&](RectTransform::Fields& f) {
+        f.anchorMin = {0, 1};
+        f.anchorMax = {1, 1};
+        f.pivot = {0.5f, 1};
+        f.sizeDelta = {0, contentHeight_};
+        f.anchoredPosition = {0, position_};
+    });
     rt->Refresh();
 }
 
@@ -184,11 +188,13 @@ void ListView::Recycle(int dataIndex) {
 
 void ListView::PlaceCell(ListViewCell& cell, int dataIndex) {
     RectTransform& rt = RectOf(*cell.gameObject());
-    rt.anchorMin = {0, 1};
-    rt.anchorMax = {1, 1};
-    rt.pivot = {0.5f, 1};
-    rt.anchoredPosition = {0, -tops_[dataIndex]};
-    rt.sizeDelta = {0, sizes_[dataIndex]};
+    rt.EditFields([&](RectTransform::Fields& f) {
+        f.anchorMin = {0, 1};
+        f.anchorMax = {1, 1};
+        f.pivot = {0.5f, 1};
+        f.anchoredPosition = {0, -tops_[dataIndex]};
+        f.sizeDelta = {0, sizes_[dataIndex]};
+    });
     rt.Refresh();
 }
 

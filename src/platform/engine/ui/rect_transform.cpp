@@ -9,12 +9,17 @@
 
 namespace engine::ui {
 
-HH_COMPONENT(RectTransform, "RectTransform",
-             .Field("anchorMin", &RectTransform::anchorMin)
-                 .Field("anchorMax", &RectTransform::anchorMax)
-                 .Field("pivot", &RectTransform::pivot)
-                 .Field("anchoredPosition", &RectTransform::anchoredPosition)
-                 .Field("sizeDelta", &RectTransform::sizeDelta));
+// Declared inside a member function, whose access reaches the private fields.
+bool RectTransform::DeclareType() {
+    HH_COMPONENT(RectTransform, "RectTransform",
+                 .Field("anchorMin", &RectTransform::anchorMin_)
+                     .Field("anchorMax", &RectTransform::anchorMax_)
+                     .Field("pivot", &RectTransform::pivot_)
+                     .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+                     .Field("sizeDelta", &RectTransform::sizeDelta_));
+    return true;
+}
+static const bool kRectTransformDeclared = RectTransform::DeclareType();
 
 namespace {
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
@@ -31,7 +36,26 @@ bool SameBits(const Rect& a, const Rect& b) {
 
 void BumpRectEpoch() { g_rectEpoch.fetch_add(1, std::memory_order_relaxed); }
 uint64_t RectEpoch() { return g_rectEpoch.load(std::memory_order_relaxed); }
+
+// Counts the field writes that changed something, as RectEpoch counts rectangles.
+std::atomic<uint64_t> g_fieldsEpoch{1};
+// Writes `to` and counts the write when it changes a bit.
+void Store(Vec2& to, Vec2 v) {
+    if (SameBits(to, v)) return;
+    to = v;
+    g_fieldsEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
+
+uint64_t RectTransform::fieldsEpoch() { return g_fieldsEpoch.load(std::memory_order_relaxed); }
+
+void RectTransform::StoreFields(const Fields& f) {
+    Store(anchorMin_, f.anchorMin);
+    Store(anchorMax_, f.anchorMax);
+    Store(pivot_, f.pivot);
+    Store(anchoredPosition_, f.anchoredPosition);
+    Store(sizeDelta_, f.sizeDelta);
+}
 
 RectTransform::RectTransform() { BumpRectEpoch(); }
 RectTransform::~RectTransform() { BumpRectEpoch(); }
@@ -43,42 +67,39 @@ void RectTransform::BecomeCanvasRoot() {
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
-    anchorMin = v;
+    Store(anchorMin_, v);
     Refresh();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
-    anchorMax = v;
+    Store(anchorMax_, v);
     Refresh();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin = min;
-    anchorMax = max;
+    Store(anchorMin_, min);
+    Store(anchorMax_, max);
     Refresh();
 }
 void RectTransform::SetPivot(Vec2 v) {
-    pivot = v;
+    Store(pivot_, v);
     Refresh();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
-    anchoredPosition = v;
+    Store(anchoredPosition_, v);
     Apply(hangsOn());  // moving an element leaves the rectangles below it as they are
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
-    sizeDelta = v;
+    Store(sizeDelta_, v);
     Refresh();
 }
 
 void RectTransform::SetSize(Vec2 size) {
     RectTransform* parent = parentRect();
     Vec2 parentSize = parent ? parent->size() : Vec2{};
-    SetSizeDelta(size - Mul(parentSize, anchorMax - anchorMin));
+    SetSizeDelta(size - Mul(parentSize, anchorMax_ - anchorMin_));
 }
 
 void RectTransform::FillParent() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    anchoredPosition = {};
-    sizeDelta = {};
+    StoreFields({{0, 0}, {1, 1}, pivot_, {}, {}});
     Refresh();
 }
 
@@ -95,25 +116,25 @@ void RectTransform::Apply(const RectTransform* parent) {
     // The same inputs to the bit, and a position that compares equal to
     // itself (a NaN one is written again every pass): the last pass's results
     // stand, and it wrote them already.
-    if (applied_ && SameBits(anchorMin, appliedInputs_.anchorMin) && SameBits(anchorMax, appliedInputs_.anchorMax) &&
-        SameBits(pivot, appliedInputs_.pivot) && SameBits(sizeDelta, appliedInputs_.sizeDelta) &&
-        SameBits(anchoredPosition, appliedInputs_.anchoredPosition) && SameBits(local.xy(), appliedInputs_.position) &&
+    if (applied_ && SameBits(anchorMin_, appliedInputs_.anchorMin) && SameBits(anchorMax_, appliedInputs_.anchorMax) &&
+        SameBits(pivot_, appliedInputs_.pivot) && SameBits(sizeDelta_, appliedInputs_.sizeDelta) &&
+        SameBits(anchoredPosition_, appliedInputs_.anchoredPosition) && SameBits(local.xy(), appliedInputs_.position) &&
         SameBits(pr, appliedInputs_.parentRect) && local.x == local.x && local.y == local.y)
         return;
-    Vec2 aMin = RectMin(pr) + Mul(RectSize(pr), anchorMin);
-    Vec2 aMax = RectMin(pr) + Mul(RectSize(pr), anchorMax);
+    Vec2 aMin = RectMin(pr) + Mul(RectSize(pr), anchorMin_);
+    Vec2 aMax = RectMin(pr) + Mul(RectSize(pr), anchorMax_);
     Vec2 span = aMax - aMin;
-    Vec2 size = span + sizeDelta;
-    Vec2 reference = aMin + Mul(span, pivot);
+    Vec2 size = span + sizeDelta_;
+    Vec2 reference = aMin + Mul(span, pivot_);
 
     // The Transform was moved by other code since the last pass: keep where it went.
-    if (applied_ && anchoredPosition == appliedInputs_.anchoredPosition && local.xy() != appliedInputs_.position)
-        anchoredPosition = local.xy() - reference;
+    if (applied_ && anchoredPosition_ == appliedInputs_.anchoredPosition && local.xy() != appliedInputs_.position)
+        Store(anchoredPosition_, local.xy() - reference);
 
-    rect_ = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
-    Vec2 position = reference + anchoredPosition;
+    rect_ = {-size.x * pivot_.x, -size.y * pivot_.y, size.x, size.y};
+    Vec2 position = reference + anchoredPosition_;
     if (position != local.xy()) transform().SetLocalPosition({position, local.z});
-    appliedInputs_ = {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, position, pr};
+    appliedInputs_ = {anchorMin_, anchorMax_, pivot_, sizeDelta_, anchoredPosition_, position, pr};
     applied_ = true;
 }
 
@@ -138,53 +159,62 @@ void RectTransform::RefreshBelow(GameObject& obj, RectTransform* hang) {
 
 void LayoutList::Refresh(RectTransform& root) {
     if (!root.gameObject()) return;
-    if (!StillHolds(root)) Build(root);
+    // While both epochs stand no rectangle or object listed was freed, so reading one is safe.
+    if (rectEpoch_ != RectEpoch() || hierarchyEpoch_ != GameObject::hierarchyEpoch() || entries_.empty() ||
+        entries_[0].rect != &root)
+        Build(root);
+    else if (Settled())
+        return;
     // In hierarchy order every rectangle is laid out after the one it hangs on.
     root.Apply(root.hangsOn());
     for (size_t i = 1; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        if (e.rect) e.rect->Apply(e.hang >= 0 ? entries_[e.hang].rect : nullptr);
+        e.rect->Apply(e.hang >= 0 ? entries_[e.hang].rect : nullptr);
     }
+    Settle();
 }
 
-bool LayoutList::StillHolds(const RectTransform& root) const {
-    // While the epoch stands no rectangle listed was freed, so reading one is safe.
-    if (epoch_ != RectEpoch() || entries_.empty() || entries_[0].rect != &root) return false;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        // Each object is still in its place among its parent's children (the
-        // parent, checked before it, holds it alive), keeps its number of
-        // children, so none came or went, and its number of components, so
-        // no rectangle either.
-        if (i > 0) {
-            const auto& siblings = entries_[e.parent].object->children();
-            if (e.index >= siblings.size() || siblings[e.index].get() != e.object) return false;
-        }
-        const GameObject& obj = *e.object;
-        if (obj.IsDestroyed() || obj.children().size() != e.children || obj.components().size() != e.components ||
-            (e.rect && e.rect->IsDestroyed()))
-            return false;
-    }
+bool LayoutList::Settled() const {
+    if (!settled_ || fieldsEpoch_ != RectTransform::fieldsEpoch()) return false;
+    for (const Watched& w : watched_)
+        if (w.transform->version() != w.version) return false;
     return true;
+}
+
+void LayoutList::Settle() {
+    fieldsEpoch_ = RectTransform::fieldsEpoch();
+    watched_.resize(entries_.size());
+    settled_ = true;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Transform& t = entries_[i].rect->transform();
+        watched_[i] = {&t, t.version()};
+        Vec3 p = t.localPosition();
+        settled_ = settled_ && p.x == p.x && p.y == p.y;
+    }
 }
 
 void LayoutList::Build(RectTransform& root) {
     entries_.clear();
-    epoch_ = RectEpoch();
+    rectEpoch_ = RectEpoch();
+    hierarchyEpoch_ = GameObject::hierarchyEpoch();
+    settled_ = false;
     GameObject& obj = *root.gameObject();
-    entries_.push_back({&obj, &root, -1, -1, 0, obj.children().size(), obj.components().size()});
-    for (size_t i = 0; i < obj.children().size(); ++i) Add(*obj.children()[i], 0, i, 0);
+    entries_.push_back({&root, -1});
+    for (const auto& child : obj.children()) Add(*child, 0);
 }
 
 // As RefreshBelow walks: destroyed objects and what lies below them are
-// left out, and an object without a rectangle gives its children none to hang on.
-void LayoutList::Add(GameObject& obj, int parentEntry, size_t index, int hang) {
+// left out, and an object without a rectangle gives its children none to
+// hang on. `hang` is the entry of the parent's rectangle, -1: none.
+void LayoutList::Add(GameObject& obj, int hang) {
     if (obj.IsDestroyed()) return;
     auto* rt = obj.GetComponent<RectTransform>();
-    int self = static_cast<int>(entries_.size());
-    entries_.push_back({&obj, rt, parentEntry, rt && !rt->isCanvasRoot_ ? hang : -1, index, obj.children().size(),
-                        obj.components().size()});
-    for (size_t i = 0; i < obj.children().size(); ++i) Add(*obj.children()[i], self, i, rt ? self : -1);
+    int self = -1;
+    if (rt) {
+        self = static_cast<int>(entries_.size());
+        entries_.push_back({rt, rt->isCanvasRoot_ ? -1 : hang});
+    }
+    for (const auto& child : obj.children()) Add(*child, self);
 }
 
 Affine2 RectTransform::LocalToCanvas() const {

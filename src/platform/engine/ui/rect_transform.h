@@ -25,13 +25,28 @@ public:
     RectTransform();
     ~RectTransform() override;
 
-    // Template fields. Writing them directly takes effect at the next layout
-    // pass of the canvas (every frame); the setters apply at once.
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{};
-    Vec2 sizeDelta{100, 100};
+    // Template fields "anchorMin", "anchorMax", "pivot", "anchoredPosition"
+    // and "sizeDelta". Every write goes through a setter or EditFields, so
+    // that a canvas knows when nothing changed since its last pass.
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+
+    struct Fields {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    Fields fields() const { return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_}; }
+    // Changes the fields in place; the change takes effect at the next layout
+    // pass of the canvas (every frame), as a template's does. The setters
+    // below apply at once.
+    template <class F>
+    void EditFields(F&& edit) {
+        Fields f = fields();
+        edit(f);
+        StoreFields(f);
+    }
 
     void Awake() override { Refresh(); }
 
@@ -70,14 +85,28 @@ public:
     // moves the Transform, then does the same for every element below.
     void Refresh();
 
+    // Counts the writes that changed a field of any rectangle (to the bit).
+    static uint64_t fieldsEpoch();
+
+    // Registers the type and its fields (a member function, so it reaches them).
+    static bool DeclareType();
+
 private:
     friend class Canvas;
     friend class LayoutList;
+    void StoreFields(const Fields& f);
     // `parent` is the rectangle this one hangs on (null: none).
     void Apply(const RectTransform* parent);
     static void RefreshBelow(GameObject& obj, RectTransform* hang);
     RectTransform* hangsOn() const { return isCanvasRoot_ ? nullptr : parentRect(); }
     void BecomeCanvasRoot();
+    // Template writes land here directly: they are made on a rectangle being
+    // built, whose attaching counts as a change of the hierarchy.
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_{};
+    Vec2 sizeDelta_{100, 100};
     bool isCanvasRoot_ = false;  // a canvas sizes this rectangle itself
     Rect rect_{-50, -50, 100, 100};
     bool applied_ = false;
@@ -95,11 +124,17 @@ private:
 };
 
 // The elements a canvas lays out every frame, flattened in hierarchy order
-// (a parent before its children), so that a frame in which nothing changed
-// costs a look at each element rather than a walk with a component search
-// per object. The list is made again when the hierarchy below the canvas
-// changed: an object added, moved, destroyed or given or robbed of a
-// component, or a rectangle made, freed or taken over by a canvas.
+// (a parent before its children), so that a pass walks a list rather than
+// the tree with a component search per object. The list is made again once
+// the hierarchy changed anywhere (an object made, moved, re-ordered or
+// destroyed, a component attached or destroyed) or a rectangle was made,
+// freed or taken over by a canvas.
+//
+// A pass after which nothing changed would write the same values again, so
+// it is skipped: no rectangle's field was written since, no rectangle's
+// Transform was touched (its version), the list stands, and the last pass
+// left no rectangle at a position that is not a number (those are written
+// again every pass).
 class LayoutList {
 public:
     // Lays out the rectangle `root` and everything below it, as Refresh does.
@@ -107,18 +142,23 @@ public:
 
 private:
     struct Entry {
-        GameObject* object;
-        RectTransform* rect;  // null: the object has none
-        int parent;           // the entry of the object above (-1 for the root)
-        int hang;             // the entry whose rectangle it hangs on, -1: none
-        size_t index;         // its place among the parent's children
-        size_t children, components;
+        RectTransform* rect;
+        int hang;  // the entry whose rectangle it hangs on, -1: none
     };
-    bool StillHolds(const RectTransform& root) const;
+    struct Watched {
+        const Transform* transform;
+        unsigned version;  // after the last pass
+    };
+    bool Settled() const;
     void Build(RectTransform& root);
-    void Add(GameObject& obj, int parentEntry, size_t index, int hang);
-    std::vector<Entry> entries_;
-    uint64_t epoch_ = 0;  // 0: not built
+    void Add(GameObject& obj, int hang);
+    void Settle();
+    std::vector<Entry> entries_;  // the rectangles only, the root first
+    std::vector<Watched> watched_;
+    uint64_t rectEpoch_ = 0;  // 0: not built
+    uint64_t hierarchyEpoch_ = 0;
+    uint64_t fieldsEpoch_ = 0;
+    bool settled_ = false;
 };
 
 // The object's RectTransform, added when it has none.
