@@ -5,7 +5,6 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/physics/internal/body_pose.h"
 
 namespace engine {
 
@@ -239,8 +238,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
         log::Warning("physics: '{}' was moved to a position that is not a number; its body stays", rb.name());
         return;
     }
-    // A turn written back to where the body already is changes nothing in Box2D.
-    if (!SetTransformChangesNothing(*in.body, pos, angle)) in.body->SetTransform(pos, angle);
+    in.body->SetTransform(pos, angle);
     in.prevPosition = in.currPosition = pos;
     in.prevAngle = in.currAngle = angle;
     WakeAround(in.body);
@@ -254,7 +252,7 @@ void PhysicsWorld::QueueMove(Rigidbody2D& rb) {
 void PhysicsWorld::Teleport(Rigidbody2D& rb, b2Vec2 position, float angle) {
     auto& in = *rb.impl_;
     if (!in.body || !Finite(position, angle)) return;
-    if (!SetTransformChangesNothing(*in.body, position, angle)) in.body->SetTransform(position, angle);
+    in.body->SetTransform(position, angle);
     in.prevPosition = in.currPosition = position;
     in.prevAngle = in.currAngle = angle;
     WakeAround(in.body);
