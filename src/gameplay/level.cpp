@@ -85,9 +85,12 @@ void Level::FixedUpdate() {
     GameController* gc = GameController::Instance;
     if (!p || !gc || !p->leftHand || !p->rightHand) return;
 
-    if (gc->IsLive() && p->IsNomal() && p->leftHand->currentNode && p->rightHand->currentNode &&
-        p->leftHand->currentNode->nodeType == NodeType::Finish &&
-        p->rightHand->currentNode->nodeType == NodeType::Finish)
+    // Both hands on finish nodes first: the pose test reads three world
+    // positions every step and only matters there.
+    Node* left = p->leftHand->currentNode.get();
+    Node* right = p->rightHand->currentNode.get();
+    if (gc->IsLive() && left && right && left->nodeType == NodeType::Finish && right->nodeType == NodeType::Finish &&
+        p->IsNomal())
         CheckWin();
     if (IsMoving) return;
 

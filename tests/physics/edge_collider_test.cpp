@@ -1,4 +1,10 @@
 // Edge colliders whose points change while the game runs (arms, beams, ropes).
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <utility>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -96,6 +102,146 @@ TEST_F(EdgeColliderTest, ArmEdgeOnAKinematicBodyTriggersATrapWhenItsPointsSweepI
     edge->SetPoints({{-2, 0}, {-1, 0}});
     Steps(1);
     EXPECT_EQ(trapLog->Count("trigger exit", "Arm"), 1);
+}
+
+// An arm's edge is edited in place when its points alone change. Whatever else
+// changes in the same frame must be seen as well: the edge then answers every
+// query exactly as one built afresh with the same settings.
+struct InPlaceCase {
+    const char* name;
+    std::function<void(engine::EdgeCollider2D&, engine::GameObject&)> change;
+    std::vector<Vec2> points;
+};
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class EdgeEditedInPlaceTest : public PhysicsTest, public ::testing::WithParamInterface<InPlaceCase> {
+public:
+    engine::GameObject* character = nullptr;
+
+    engine::EdgeCollider2D* Arm() {
+        character = Object("Character", {0.3f, -0.2f});
+        character->transform().SetRotation(10);
+        auto* arm = Object("Arm", {0, 0}, character);
+        auto* edge = Edge(arm, {{-2, 0}, {0, 1}});
+        Body(arm, RigidbodyType2D::Kinematic);
+        return edge;
+    }
+    struct Probe {
+        int shapes;
+        std::vector<float> seen;  // hit or not, point and normal of each cast; closest points
+    };
+    Probe Look(engine::EdgeCollider2D& edge) {
+        engine::Physics2D::SetQueriesHitTriggers(false);
+        Probe p{edge.shapeCount(), {}};
+        for (int i = -6; i <= 6; ++i) {
+            float x = 0.5f * i;
+            for (auto [from, to] : {std::pair<Vec2, Vec2>{{x, 5}, {x, -5}}, {{-5, x}, {5, x}}}) {
+                auto hit = engine::Physics2D::Linecast(from, to, ~engine::LayerBit(3));
+                p.seen.insert(p.seen.end(), {hit ? 1.0f : 0.0f, hit.point.x, hit.point.y, hit.normal.x, hit.normal.y});
+            }
+            Vec2 c = edge.ClosestPoint({x, 2});
+            p.seen.insert(p.seen.end(), {c.x, c.y});
+        }
+        engine::Physics2D::SetQueriesHitTriggers(true);
+        return p;
+    }
+};
+
+TEST_P(EdgeEditedInPlaceTest, AnswersAsAFreshEdge) {
+    const InPlaceCase& c = GetParam();
+    engine::EdgeCollider2D* edge = Arm();
+    Steps(2);
+    c.change(*edge, *edge->gameObject());
+    edge->SetPoints(c.points);
+    Probe edited = Look(*edge);
+    engine::Destroy(character);
+    Steps(1);
+
+    engine::EdgeCollider2D* fresh = Arm();
+    c.change(*fresh, *fresh->gameObject());
+    fresh->points = c.points;
+    Steps(2);
+    Probe built = Look(*fresh);
+    EXPECT_EQ(edited.shapes, built.shapes);
+    EXPECT_EQ(edited.seen, built.seen);
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+INSTANTIATE_TEST_SUITE_P(Changes, EdgeEditedInPlaceTest,
+                         ::
+                             testing::Values(InPlaceCase{"PointsOnly",
+                                                         [](engine::EdgeCollider2D&, engine::GameObject&) {},
+                                                         {{-2, 0}, {1, 2}}},
+                                             InPlaceCase{"SamePoints",
+                                                         [](engine::EdgeCollider2D&, engine::GameObject&) {},
+                                                         {{-2, 0}, {0, 1}}},
+                                             InPlaceCase{"Offset",
+                                                         [](engine::EdgeCollider2D& e, engine::GameObject&) {
+                                                             e.offset = {0.5f, -0.25f};
+                                                         },
+                                                         {{-2, 0}, {1, 2}}},
+                                             InPlaceCase{"OffsetSamePoints",
+                                                         [](engine::EdgeCollider2D& e, engine::GameObject&) {
+                                                             e.offset = {0.5f, -0.25f};
+                                                         },
+                                                         {{-2, 0}, {0, 1}}},
+                                             InPlaceCase{"Trigger",
+                                                         [](engine::EdgeCollider2D& e, engine::GameObject&) {
+                                                             e.isTrigger = true;
+                                                         },
+                                                         {{-2, 0}, {1, 2}}},
+                                             InPlaceCase{
+                                                 "Layer",
+                                                 [](engine::EdgeCollider2D&, engine::GameObject& o) { o.SetLayer(3); },
+                                                 {{-2, 0}, {1, 2}}},
+                                             InPlaceCase{"Moved",
+                                                         [](engine::EdgeCollider2D&, engine::GameObject& o) {
+                                                             o.transform().SetPosition({0.5f, 0.25f, 0});
+                                                             o.transform().SetRotation(-20);
+                                                         },
+                                                         {{-2, 0}, {1, 2}}},
+                                             InPlaceCase{"ParentScaled",
+                                                         [](engine::EdgeCollider2D&, engine::GameObject& o) {
+                                                             o.transform().parent()->SetLocalScale({2, 0.5f, 1});
+                                                         },
+                                                         {{-2, 0}, {1, 2}}},
+                                             InPlaceCase{"ThreePoints",
+                                                         [](engine::EdgeCollider2D&, engine::GameObject&) {},
+                                                         {{-2, 0}, {0, 1}, {2, 0}}},
+                                             InPlaceCase{"Welded",
+                                                         [](engine::EdgeCollider2D&, engine::GameObject&) {},
+                                                         {{1, 1}, {1.001f, 1}}},
+                                             InPlaceCase{"NotANumber",
+                                                         [](engine::EdgeCollider2D&, engine::GameObject&) {},
+                                                         {{kNaN, 0}, {1, 2}}},
+                                             InPlaceCase{"Reenabled",
+                                                         [](engine::EdgeCollider2D& e, engine::GameObject&) {
+                                                             e.SetEnabled(false);
+                                                             e.SetEnabled(true);
+                                                         },
+                                                         {{-2, 0}, {1, 2}}},
+                                             InPlaceCase{"BodyRemoved",
+                                                         [](engine::EdgeCollider2D&, engine::GameObject& o) {
+                                                             engine::Engine::Current().scene().DestroyImmediate(
+                                                                 o.GetComponent<engine::Rigidbody2D>());
+                                                         },
+                                                         {{-2, 0}, {1, 2}}}),
+                         [](const ::testing::TestParamInfo<InPlaceCase>& p) { return std::string(p.param.name); });
+
+TEST_F(EdgeColliderTest, FrictionChangedWithThePointsReachesTheEdge) {
+    // A ball on a slope rolls while the edge grips it and slides without
+    // turning once the friction is gone, here set in the frame the slope is redrawn.
+    auto* slope = Object("Slope", {0, 0});
+    auto* edge = Edge(slope, {{-5, 2}, {5, -2}});
+    Body(slope, RigidbodyType2D::Kinematic);
+    auto* ball = Ball("Ball", {0, 0.3f});
+    Steps(30);
+    ASSERT_GT(std::fabs(ball->angularVelocity()), 10.0f);
+    edge->friction = 0;
+    edge->SetPoints({{-5, 2.01f}, {5, -1.99f}});
+    ball->SetAngularVelocity(0);
+    Steps(30);
+    EXPECT_LT(std::fabs(ball->angularVelocity()), 0.01f);
 }
 
 }  // namespace

@@ -16,6 +16,13 @@ public:
     void Update() override { seenY = transform().position().y; }
 };
 
+// Writes its object's scale again every frame: a change of the transform
+// that moves nothing, which physics must not take for a move.
+class ScaleRewriter : public engine::Component {
+public:
+    void Update() override { transform().SetLocalScale(transform().localScale()); }
+};
+
 class InterpolationTest : public PhysicsTest {
 public:
     engine::Rigidbody2D* Drifter(const std::string& name, float x, RigidbodyInterpolation2D mode) {
@@ -61,6 +68,50 @@ TEST_F(InterpolationTest, DrawnMotionIsEvenAtDisplayRates) {
         } else {
             EXPECT_EQ(smallest, 0);  // a frame without a step shows no motion at all
             EXPECT_GT(largest, expected * 1.1f);
+        }
+    }
+}
+
+TEST_F(InterpolationTest, ChildOfATurnedParentMovesEvenlyWhetherItDriftsSpinsOrBoth) {
+    // Under a parent the pose written comes back rounded and is read back;
+    // what is not written must still be known exactly, or game code touching
+    // the transform (here its scale, every frame) would be taken for a move
+    // and the drawn pose would snap.
+    struct Case {
+        const char* name;
+        Vec2 velocity;
+        float spin;  // degrees per second
+    };
+    const Case cases[] = {{"drifts", {0, 3}, 0}, {"spins", {0, 0}, 90}, {"both", {1, 3}, -90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine local;
+        auto* parent = Object("Character", {0.7f, -1.3f});
+        parent->transform().SetRotation(30);
+        auto* o = Object("Ball", {0.4f, 0.2f}, parent);
+        Circle(o, 0.25f);
+        auto* rb = Body(o, engine::RigidbodyType2D::Dynamic);
+        rb->gravityScale = 0;
+        rb->drag = 0;
+        rb->angularDrag = 0;
+        rb->interpolation = RigidbodyInterpolation2D::Interpolate;
+        rb->SetVelocity(c.velocity);
+        rb->SetAngularVelocity(c.spin);
+        o->AddComponent<ScaleRewriter>();
+        auto& e = engine::Engine::Current();
+        const float frame = 1 / 120.0f;
+        for (int i = 0; i < 30; ++i) e.Frame(frame);
+        Vec2 last = o->transform().position().xy();
+        float lastAngle = o->transform().rotation();
+        for (int i = 0; i < 60; ++i) {
+            e.Frame(frame);
+            Vec2 now = o->transform().position().xy();
+            float angle = o->transform().rotation();
+            EXPECT_NEAR(now.x - last.x, c.velocity.x * frame, 1e-4) << "frame " << i;
+            EXPECT_NEAR(now.y - last.y, c.velocity.y * frame, 1e-4) << "frame " << i;
+            EXPECT_NEAR(angle - lastAngle, c.spin * frame, 1e-3) << "frame " << i;
+            last = now;
+            lastAngle = angle;
         }
     }
 }

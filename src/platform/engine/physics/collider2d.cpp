@@ -101,6 +101,14 @@ void PolygonCollider2D::SetPoints(std::initializer_list<Vec2> pts) {
 
 void EdgeCollider2D::AppendShapes(ShapeBuilder& out) const { out.AddEdges(points); }
 
+bool EdgeCollider2D::TwoPoints(Vec2& a, Vec2& b) const {
+    const std::vector<Vec2>& p = points;
+    if (p.size() != 2) return false;
+    a = p[0];
+    b = p[1];
+    return true;
+}
+
 void EdgeCollider2D::SetPoints(const std::vector<Vec2>& pts) {
     AssignPoints(points, pts.begin(), pts.end());
     Refresh();

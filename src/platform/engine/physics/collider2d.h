@@ -59,6 +59,9 @@ protected:
     // Whether the shape fields differ from those last built, and remembering them.
     virtual bool ShapeSettingsChanged() const = 0;
     virtual void RememberShapeSettings() = 0;
+    // The two points of an outline that is one open segment (a two-point edge
+    // strip), which the physics may edit in place when they alone changed.
+    virtual bool TwoPoints(Vec2&, Vec2&) const { return false; }
 
 private:
     friend class PhysicsWorld;
@@ -124,6 +127,7 @@ protected:
     void AppendShapes(ShapeBuilder& out) const override;
     bool ShapeSettingsChanged() const override { return points != builtPoints_; }
     void RememberShapeSettings() override { builtPoints_ = points; }
+    bool TwoPoints(Vec2& a, Vec2& b) const override;
 
 private:
     std::vector<Vec2> builtPoints_;

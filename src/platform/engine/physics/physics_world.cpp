@@ -264,13 +264,22 @@ void PhysicsWorld::WritePose(Rigidbody2D& rb, b2Vec2 position, float angle) {
     Transform& t = rb.transform();
     Vec2 p = ToVec2(position);
     float deg = angle * kRad2Deg;
-    if (p != in.knownPosition) t.SetPosition({p, t.position().z});
-    if (deg != in.knownRotation) t.SetRotation(deg);
+    bool move = p != in.knownPosition, turn = deg != in.knownRotation;
     if (t.parent()) {
-        // Through the parent's transform the pose may come back rounded.
-        in.knownPosition = t.position().xy();
-        in.knownRotation = t.rotation();
+        // Through the parent's transform the pose may come back rounded: what
+        // is written is read back. What is not written is read before, as
+        // writing the other leaves it (an object's world position does not
+        // depend on its own rotation, nor its rotation on its position), and
+        // before the write it is usually still at hand.
+        Vec3 now = t.position();
+        float rotationNow = turn ? 0.0f : t.rotation();
+        if (move) t.SetPosition({p, now.z});
+        if (turn) t.SetRotation(deg);
+        in.knownPosition = move ? t.position().xy() : now.xy();
+        in.knownRotation = turn ? t.rotation() : rotationNow;
     } else {
+        if (move) t.SetPosition({p, t.position().z});
+        if (turn) t.SetRotation(deg);
         in.knownPosition = p;
         in.knownRotation = deg;
     }
@@ -470,6 +479,11 @@ void PhysicsWorld::EditFixtures(Collider2D& c, b2Body* body) {
             case ShapeDesc::Kind::Edge: static_cast<b2EdgeShape*>(s)->SetTwoSided(d.v[0], d.v[1]); break;
         }
     }
+    AfterEdit(c, body);
+}
+
+void PhysicsWorld::AfterEdit(Collider2D& c, b2Body* body) {
+    auto& in = *c.impl_;
     // Re-place the broad-phase boxes around the edited shapes; existing
     // contacts carry on with the new geometry (no exit and enter).
     body->SetTransform(body->GetPosition(), body->GetAngle());
@@ -490,6 +504,7 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (!moved && !in.needsBuild && in.attachGeneration == attachGeneration_ && layer == in.rawLayer &&
         !c.settingsChanged_)
         return;
+    if (!moved && EditSegmentInPlace(c, layer)) return;
     c.settingsChanged_ = false;
     in.rawLayer = layer;
     bool reframe = moved || in.needsBuild;
@@ -579,6 +594,37 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (refilter) Refilter(c);
     in.built = m;
     in.syncedVersion = version;
+}
+
+bool PhysicsWorld::EditSegmentInPlace(Collider2D& c, int layer) {
+    auto& in = *c.impl_;
+    // Everything the full sync looks at but the points is as last built, and
+    // the segment was one edge fixture and stays one.
+    if (in.needsBuild || !in.attached || in.attachGeneration != attachGeneration_ || layer != in.rawLayer) return false;
+    const ColliderMaterial& built = in.built;
+    if (!(c.offset == built.offset) || c.isTrigger != built.isTrigger || !(c.friction == built.friction) ||
+        !(c.bounciness == built.bounciness))
+        return false;
+    Vec2 a, b;
+    if (!c.TwoPoints(a, b) || in.fixtures.size() != 1 || in.shapes.size() != 1 ||
+        in.shapes[0].kind != ShapeDesc::Kind::Edge)
+        return false;
+    ShapeDesc edge;
+    bool changed = c.ShapeSettingsChanged();
+    // A point that is not a number, or points welded together: the full sync says so.
+    if (changed && !ShapeBuilder::SingleEdge(in.toBody, c.offset, a, b, edge)) return false;
+    c.settingsChanged_ = false;
+    in.built = MaterialOf(c);
+    if (!changed) return true;
+    ShapeDesc& now = in.shapes[0];
+    if (!NearlyEqual(edge, now)) {
+        now.v[0] = edge.v[0];
+        now.v[1] = edge.v[1];
+        static_cast<b2EdgeShape*>(in.fixtures[0]->GetShape())->SetTwoSided(edge.v[0], edge.v[1]);
+        AfterEdit(c, in.attached->impl_->body);
+    }
+    c.RememberShapeSettings();
+    return true;
 }
 
 void PhysicsWorld::Refilter(Collider2D& c) {

@@ -143,24 +143,42 @@ bool SameLayout(const std::vector<ShapeDesc>& a, const std::vector<ShapeDesc>& b
     return true;
 }
 
-bool NearlyEqual(const std::vector<ShapeDesc>& a, const std::vector<ShapeDesc>& b) {
-    if (!SameLayout(a, b)) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::fabs(a[i].radius - b[i].radius) > kSameTolerance) return false;
-        for (int k = 0; k < a[i].count; ++k)
-            if (std::fabs(a[i].v[k].x - b[i].v[k].x) > kSameTolerance ||
-                std::fabs(a[i].v[k].y - b[i].v[k].y) > kSameTolerance)
-                return false;
-    }
+bool NearlyEqual(const ShapeDesc& a, const ShapeDesc& b) {
+    if (std::fabs(a.radius - b.radius) > kSameTolerance) return false;
+    for (int k = 0; k < a.count; ++k)
+        if (std::fabs(a.v[k].x - b.v[k].x) > kSameTolerance || std::fabs(a.v[k].y - b.v[k].y) > kSameTolerance)
+            return false;
     return true;
 }
+
+bool NearlyEqual(const std::vector<ShapeDesc>& a, const std::vector<ShapeDesc>& b) {
+    if (!SameLayout(a, b)) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!NearlyEqual(a[i], b[i])) return false;
+    return true;
+}
+
+namespace {
+b2Vec2 MapPoint(const Affine2& toBody, Vec2 offset, Vec2 p) {
+    Vec2 q = toBody.Apply(p + offset);
+    return {q.x, q.y};
+}
+}  // namespace
 
 ShapeBuilder::ShapeBuilder(const Affine2& toBody, Vec2 offset, std::vector<ShapeDesc>& out, bool report)
     : toBody_(toBody), offset_(offset), out_(out), report_(report) {}
 
-b2Vec2 ShapeBuilder::Map(Vec2 p) const {
-    Vec2 q = toBody_.Apply(p + offset_);
-    return {q.x, q.y};
+b2Vec2 ShapeBuilder::Map(Vec2 p) const { return MapPoint(toBody_, offset_, p); }
+
+bool ShapeBuilder::SingleEdge(const Affine2& toBody, Vec2 offset, Vec2 a, Vec2 b, ShapeDesc& out) {
+    b2Vec2 m0 = MapPoint(toBody, offset, a), m1 = MapPoint(toBody, offset, b);
+    if (!m0.IsValid() || !m1.IsValid() || b2DistanceSquared(m0, m1) < kWeld * kWeld) return false;
+    out.kind = ShapeDesc::Kind::Edge;
+    out.count = 2;
+    out.v[0] = m0;
+    out.v[1] = m1;
+    out.radius = 0;
+    return true;
 }
 
 void ShapeBuilder::Problem(std::string text) {

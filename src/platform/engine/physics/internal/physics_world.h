@@ -345,6 +345,12 @@ private:
     void DestroyFixtures(Collider2D& c);
     void CreateFixtures(Collider2D& c, b2Body* body);
     void EditFixtures(Collider2D& c, b2Body* body);
+    // After shapes were edited in place: Box2D's boxes, the mass, the neighbours.
+    void AfterEdit(Collider2D& c, b2Body* body);
+    // SyncCollider for a two-point edge on a body whose points alone changed
+    // (an arm redrawn every frame): the same edit, without building the shape
+    // list; false when anything else may have changed.
+    bool EditSegmentInPlace(Collider2D& c, int layer);
     // The nearest body on the collider's object or a parent; remembers the objects looked at.
     Rigidbody2D* FindBodyFor(const Collider2D& c) const;
     // Whether those objects are still the collider's object and its parents, in order.

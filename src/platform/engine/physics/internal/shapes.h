@@ -22,6 +22,7 @@ struct ShapeDesc {
 // Same kinds and vertex counts in the same order: the fixtures can be edited in place.
 bool SameLayout(const std::vector<ShapeDesc>& a, const std::vector<ShapeDesc>& b);
 bool NearlyEqual(const std::vector<ShapeDesc>& a, const std::vector<ShapeDesc>& b);
+bool NearlyEqual(const ShapeDesc& a, const ShapeDesc& b);  // of the same kind and count
 
 class ShapeBuilder {
 public:
@@ -33,6 +34,9 @@ public:
     void AddBox(Vec2 center, Vec2 size);
     void AddPolygon(const std::vector<Vec2>& outline);
     void AddEdges(const std::vector<Vec2>& points);
+    // The one segment AddEdges makes of two points, when it makes one without
+    // a problem (both points numbers, not welded together).
+    static bool SingleEdge(const Affine2& toBody, Vec2 offset, Vec2 a, Vec2 b, ShapeDesc& out);
 
     const std::vector<std::string>& problems() const { return problems_; }
 
