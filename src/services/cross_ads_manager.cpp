@@ -6,6 +6,7 @@
 #include "platform/engine/core/type_registry.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
+#include "platform/engine/read_ahead.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/engine/settings_store.h"
 #include "platform/engine/templates.h"
@@ -90,10 +91,14 @@ void CrossAdsManager::Start() {
     videoPlayer = player;
     auto tidied = std::make_shared<std::promise<void>>();
     tidied_ = tidied->get_future().share();
-    downloads_.Start([dir = engine::device::DataDir(), tidied](const std::atomic<bool>&) {
+    // A short job for the read-ahead threads, which are there already,
+    // rather than a thread of its own made for it; a download waits for it.
+    auto tidy = [dir = engine::device::DataDir(), tidied] {
         RemoveUnfinishedDownloads(dir);
         tidied->set_value();
-    });
+    };
+    if (!engine::read_ahead::Queue("unfinished downloads", engine::read_ahead::Rank::First, tidy))
+        downloads_.Start([tidy](const std::atomic<bool>&) { tidy(); });
 
     // 2-3. The canvas, and the panel on it.
     engine::GameObject* canvas = Place(kCanvasTemplate, gameObject());

@@ -25,6 +25,31 @@ void ConsoleToStdout(bool toStdout);
 void ConsoleMinimum(Level level);
 void Write(Level level, const std::string& message);
 
+// Lines written while held wait in the console's and the file's buffers and
+// are written together when the last hold ends: a frame writes its lines in
+// one go rather than two system calls a line. Warnings and errors are
+// written at once, with every line held before them; a crash loses at most
+// the information lines of the frame it happens in.
+// Each Hold is paired with one Release (HeldLines does it).
+void Hold();
+void Release();
+// Holds the lines until Release or the end of its life. Every engine frame holds
+// its lines once the log writes to a file or standard output (Engine::SetFrameBracket).
+class HeldLines {
+public:
+    HeldLines() { Hold(); }
+    ~HeldLines() { Release(); }
+    HeldLines(const HeldLines&) = delete;
+    HeldLines& operator=(const HeldLines&) = delete;
+    void Release() {
+        if (held_) log::Release();
+        held_ = false;
+    }
+
+private:
+    bool held_ = true;
+};
+
 // Lets tests see what was written: called for every line while installed.
 using Sink = void (*)(Level, const std::string&, void* user);
 void SetTestSink(Sink sink, void* user);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/core/random_range.h"
 
@@ -12,7 +13,37 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 std::atomic<uint64_t> g_subsystemsStamps{0};
+std::atomic<void (*)()> g_frameBegin{nullptr};
+std::atomic<void (*)()> g_frameEnd{nullptr};
+
+// Ends what the bracket began, once: as the frame's work ends, or when a
+// call-back's exception leaves the frame.
+class FrameBracketCall {
+public:
+    FrameBracketCall() {
+        if (auto begin = g_frameBegin.load(std::memory_order_acquire)) {
+            end_ = g_frameEnd.load(std::memory_order_acquire);
+            begin();
+        }
+    }
+    ~FrameBracketCall() { End(); }
+    FrameBracketCall(const FrameBracketCall&) = delete;
+    FrameBracketCall& operator=(const FrameBracketCall&) = delete;
+    void End() {
+        if (auto end = std::exchange(end_, nullptr)) end();
+    }
+
+private:
+    void (*end_)() = nullptr;
+};
 }  // namespace
+
+void Engine::SetFrameBracket(FrameBracket bracket) {
+    // The end first, so that a frame that sees the new beginning ends with its end.
+    g_frameBegin.store(nullptr, std::memory_order_release);
+    g_frameEnd.store(bracket.end, std::memory_order_release);
+    g_frameBegin.store(bracket.begin, std::memory_order_release);
+}
 
 uint64_t Engine::NewSubsystemsStamp() { return ++g_subsystemsStamps; }
 
@@ -58,6 +89,7 @@ void Engine::FlushFrameTiming() {
 }
 
 void Engine::Frame(float unscaledDt) {
+    FrameBracketCall bracket;
     FlushFrameTiming();
     timing_ = {};
     const double frameStart = SteadySeconds();
@@ -108,6 +140,7 @@ void Engine::Frame(float unscaledDt) {
     // thread) count as waiting, not as the phase's work.
     timing_.drawing = std::max(0.0, drawEnd - drawStart - waitedDrawing);
     timing_.physics = physics;
+    bracket.End();
     timing_.end = SteadySeconds();
     timing_.length = unscaledDt;
     timing_.logic = std::max(

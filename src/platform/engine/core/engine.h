@@ -56,6 +56,15 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
+    // Called as every frame of any engine begins, and as its own work ends
+    // (still counted in its time): the log holds a frame's lines and writes
+    // them together. Null for none.
+    struct FrameBracket {
+        void (*begin)() = nullptr;
+        void (*end)() = nullptr;
+    };
+    static void SetFrameBracket(FrameBracket bracket);
+
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
     Scene& scene() { return scene_; }

@@ -209,6 +209,38 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 // ---- GameObject ------------------------------------------------------------
 
+namespace {
+// The list as it stood when a walk over it began (call-backs may change the
+// list meanwhile), holding each entry alive, kept on one of the scene's
+// stacks rather than in a copy of its own: walks nest (a parent's walk runs
+// its children's), and after the first few no walk allocates.
+template <class T>
+class Snapshot {
+public:
+    Snapshot(std::vector<std::shared_ptr<T>>& stack, const std::vector<std::shared_ptr<T>>& list)
+        : stack_(stack), begin_(stack.size()) {
+        stack_.insert(stack_.end(), list.begin(), list.end());
+        size_ = list.size();
+    }
+    ~Snapshot() {
+        // One at a time, so that a destructor this lets run finds the stack whole.
+        while (stack_.size() > begin_) {
+            std::shared_ptr<T> last = std::move(stack_.back());
+            stack_.pop_back();
+        }
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    size_t size() const { return size_; }
+    T* operator[](size_t i) const { return stack_[begin_ + i].get(); }
+
+private:
+    std::vector<std::shared_ptr<T>>& stack_;
+    size_t begin_;
+    size_t size_;
+};
+}  // namespace
+
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() = default;
@@ -258,13 +290,15 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     else
         DeactivateComponents();
     // A call-back may have changed the state again; children follow what holds now.
-    auto kids = children_;
-    for (auto& ch : kids) ch->UpdateActiveInHierarchy(activeInHierarchy_);
+    if (children_.empty()) return;
+    Snapshot<GameObject> kids(scene_->walkedObjects_, children_);
+    for (size_t i = 0; i < kids.size(); ++i) kids[i]->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::ActivateComponents() {
-    auto comps = components_;
-    for (auto& c : comps) {
+    Snapshot<Component> comps(scene_->walkedComponents_, components_);
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
         if (c->IsDestroyed() || !activeInHierarchy_) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -273,14 +307,15 @@ void GameObject::ActivateComponents() {
         if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_ && !c->IsDestroyed()) {
             c->MarkEnableCalled(true);
             c->OnEnable();
-            if (!c->started_) scene_->QueueStart(c.get());
+            if (!c->started_) scene_->QueueStart(c);
         }
     }
 }
 
 void GameObject::DeactivateComponents() {
-    auto comps = components_;
-    for (auto& c : comps) {
+    Snapshot<Component> comps(scene_->walkedComponents_, components_);
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
         if (c->enableCalled_) {
             c->MarkEnableCalled(false);
             c->OnDisable();

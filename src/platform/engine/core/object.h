@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and their components.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -285,23 +286,26 @@ T* GameObject::ComponentAs(Component* c) {
     const std::type_info* type = c->type_ ? c->type_ : &typeid(*c);
     bool is = type == &typeid(T);
     if (!is) {
-        // A small table per T and thread, by the type's address; a slot taken
-        // by another type is simply asked again.
-        struct Kept {
-            const std::type_info* type = nullptr;
-            bool is = false;
-        };
-        static thread_local Kept kept[64];
-        auto bits = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(type) >> 3);
-        Kept& k = kept[(bits * 0x9E3779B1u) >> 26];  // Fibonacci hashing: the top 6 bits
-        if (k.type != type) {
+        // A small table per T, shared by the threads, by the type's address:
+        // each slot holds the type with its answer in the lowest bit (a
+        // type_info is aligned); a slot taken by another type is simply asked
+        // again. Not thread_local: every new thread would clear a copy of
+        // each table (tens of kilobytes) before it ran.
+        static_assert(alignof(std::type_info) >= 2);
+        static std::atomic<uintptr_t> kept[64];
+        const auto address = reinterpret_cast<uintptr_t>(type);
+        auto bits = static_cast<uint32_t>(address >> 3);
+        std::atomic<uintptr_t>& slot = kept[(bits * 0x9E3779B1u) >> 26];  // Fibonacci hashing: the top 6 bits
+        const uintptr_t k = slot.load(std::memory_order_relaxed);
+        if ((k & ~uintptr_t{1}) == address) {
+            is = (k & 1) != 0;
+        } else {
             if constexpr (std::is_final_v<T>)
-                k.is = *type == typeid(T);
+                is = *type == typeid(T);
             else
-                k.is = dynamic_cast<T*>(c) != nullptr;
-            k.type = type;
+                is = dynamic_cast<T*>(c) != nullptr;
+            slot.store(address | (is ? 1 : 0), std::memory_order_relaxed);
         }
-        is = k.is;
     }
     if (!is) return nullptr;
     if constexpr (std::is_base_of_v<Component, T>)

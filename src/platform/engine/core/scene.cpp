@@ -217,6 +217,7 @@ void Scene::RunPendingStarts() {
     PassGuard guard(this);
     while (!pendingStart_.empty()) {
         std::vector<Handle<Component>> batch = std::move(pendingStart_);
+        pendingStart_ = std::move(spareStarts_);
         pendingStart_.clear();
         for (auto& h : batch)
             if (Component* c = h.get()) c->startQueued_ = false;
@@ -226,6 +227,8 @@ void Scene::RunPendingStarts() {
             c->started_ = true;
             c->Start();
         }
+        batch.clear();
+        if (batch.capacity() > spareStarts_.capacity()) spareStarts_ = std::move(batch);
     }
 }
 

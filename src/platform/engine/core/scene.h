@@ -116,6 +116,12 @@ private:
     // Destroyed objects kept alive until the end of the frame, so that a
     // component destroying itself inside its own call-back stays valid.
     std::vector<std::shared_ptr<Object>> graveyard_;
+    // Where the activation of an object keeps the lists it walks (its
+    // children, its components) as they stood when the walk began.
+    std::vector<std::shared_ptr<GameObject>> walkedObjects_;
+    std::vector<std::shared_ptr<Component>> walkedComponents_;
+    // The emptied list of a start pass, whose room the next queue reuses.
+    std::vector<Handle<Component>> spareStarts_;
     struct PassGuard;
     int passDepth_ = 0;  // inside a pass over components_, which must not move
     size_t liveCount_ = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <deque>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/engine/core/engine.h"
@@ -48,7 +49,8 @@ public:
     GameObject* ResolveObject(const std::string& ref) override {
         if (ref.size() < 2 || ref[0] != '@') throw FieldError("expected a reference \"@id\", not \"" + ref + "\"");
         size_t slash = ref.find('/');
-        std::string id = ref.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        const std::string_view id = std::string_view(ref).substr(
+            1, slash == std::string::npos ? std::string::npos : slash - 1);
         GameObject* obj = nullptr;
         if (auto it = current_->objects.find(id); it != current_->objects.end())
             obj = it->second;
@@ -56,20 +58,21 @@ public:
             obj = ct->second->gameObject();
         if (!obj) {
             std::vector<std::string> known;
-            for (auto& [k, _] : current_->objects) known.push_back(k);
-            for (auto& [k, _] : current_->components) known.push_back(k);
-            throw FieldError("no object with id \"" + id + "\"" + Suggestion(id, known));
+            for (auto& [k, _] : current_->objects) known.emplace_back(k);
+            for (auto& [k, _] : current_->components) known.emplace_back(k);
+            const std::string named(id);
+            throw FieldError("no object with id \"" + named + "\"" + Suggestion(named, known));
         }
         if (slash == std::string::npos) return obj;
         std::string path = ref.substr(slash + 1);
         Transform* below = obj->transform().Find(path);
-        if (!below) throw FieldError("\"@" + id + "\" has no object \"" + path + "\" below it");
+        if (!below) throw FieldError("\"@" + std::string(id) + "\" has no object \"" + path + "\" below it");
         return below->gameObject();
     }
 
     Component* ResolveComponent(const std::string& ref) override {
         if (ref.size() < 2 || ref[0] != '@' || ref.find('/') != std::string::npos) return nullptr;
-        auto it = current_->components.find(ref.substr(1));
+        auto it = current_->components.find(std::string_view(ref).substr(1));
         return it == current_->components.end() ? nullptr : it->second;
     }
 
@@ -82,8 +85,9 @@ private:
         const Scope* outer = nullptr;
         const std::string* place = nullptr;  // of the instance in the outer file
         const std::string* file = nullptr;
-        std::unordered_map<std::string, GameObject*> objects;
-        std::unordered_map<std::string, Component*> components;
+        // By the ids as the template spells them: the asset outlives the build.
+        std::unordered_map<std::string_view, GameObject*> objects;
+        std::unordered_map<std::string_view, Component*> components;
 
         std::string Prefix() const { return outer ? At(outer->Prefix(), *place) + ": " + *file : *file; }
     };
