@@ -10,16 +10,12 @@
 
 #include "platform/engine/core/engine.h"
 #include "platform/engine/log.h"
+#include "support/read_file.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::ReadFile;
 
 bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
 
@@ -31,7 +27,7 @@ struct Talker : engine::Component {
 class LogHold : public ::testing::Test {
 protected:
     void SetUp() override { engine::log::OpenFile(dir.path().string()); }
-    std::string File() const { return Read(dir.path() / engine::log::kFileName); }
+    std::string File() const { return ReadFile(dir.path() / engine::log::kFileName); }
     testing_support::TempDir dir;
 };
 

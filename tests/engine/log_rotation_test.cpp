@@ -5,16 +5,12 @@
 #include <sstream>
 
 #include "platform/engine/log.h"
+#include "support/read_file.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::ReadFile;
 
 TEST(LogFiles, TheLastRunsAreKept) {
     testing_support::TempDir dir;
@@ -23,10 +19,10 @@ TEST(LogFiles, TheLastRunsAreKept) {
         engine::log::Info("run {}", run);
     }
     auto file = [&](const std::string& name) { return dir.path() / name; };
-    EXPECT_NE(Read(file("handhold.log")).find("run 7"), std::string::npos);
-    EXPECT_EQ(Read(file("handhold.log")).find("run 6"), std::string::npos) << "a run writes its own file";
+    EXPECT_NE(ReadFile(file("handhold.log")).find("run 7"), std::string::npos);
+    EXPECT_EQ(ReadFile(file("handhold.log")).find("run 6"), std::string::npos) << "a run writes its own file";
     for (int n = 1; n < engine::log::kKeptRuns; ++n)
-        EXPECT_NE(Read(file("handhold.log." + std::to_string(n))).find("run " + std::to_string(7 - n)),
+        EXPECT_NE(ReadFile(file("handhold.log." + std::to_string(n))).find("run " + std::to_string(7 - n)),
                   std::string::npos)
             << "handhold.log." << n;
     EXPECT_FALSE(std::filesystem::exists(file("handhold.log." + std::to_string(engine::log::kKeptRuns))));

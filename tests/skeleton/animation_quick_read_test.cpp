@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "support/read_file.h"
 
 #include "platform/skeleton/animation_spans.h"
 #include "platform/skeleton/skeleton_data.h"
@@ -17,6 +19,8 @@
 #include "support/log_capture.h"
 
 namespace {
+
+using testing_support::ReadFile;
 
 uint32_t Bits(float f) {
     uint32_t b;
@@ -72,13 +76,6 @@ void ExpectSame(const skeleton::Animation& a, const skeleton::Animation& b) {
     }
 }
 
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 TEST(QuickReadAnimation, EveryShippedAnimationReadsAsTheFullReaderReadsItAlone) {
@@ -87,7 +84,7 @@ TEST(QuickReadAnimation, EveryShippedAnimationReadsAsTheFullReaderReadsItAlone) 
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".json") continue;
         SCOPED_TRACE(entry.path().filename().string());
-        const std::string text = ReadAll(entry.path());
+        const std::string text = ReadFile(entry.path());
         auto whole = skeleton::ParseSkeletonData(text, entry.path().string());
         auto split = skeleton::SplitAnimations(text);
         ASSERT_TRUE(whole && split);

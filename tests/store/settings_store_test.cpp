@@ -16,20 +16,18 @@
 #include "platform/engine/settings_store.h"
 #include "store/capped_disk.h"
 #include "support/log_capture.h"
+#include "support/read_file.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using testing_support::ReadFile;
 
 using engine::SettingsStore;
 using engine::log::Level;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<fs::path> CorruptCopies(const TempDir& dir) {
     std::vector<fs::path> out;
@@ -172,7 +170,7 @@ void CutShort(const std::string& file) { fs::resize_file(file, fs::file_size(fil
 // Swaps the order of two keys in the file without touching its structure
 // (found by the fuzzer: the quick check passes it, look-ups go wrong).
 void KeysOutOfOrder(const std::string& file) {
-    std::string bytes = ReadAll(file);
+    std::string bytes = ReadFile(file);
     auto at = bytes.find("key10");
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, 5, "zzz10");
@@ -196,7 +194,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
             for (int i = 0; i < 300; ++i) healthy.SetString(fmt::format("key{}", i), std::string(40, 'x'));
         }
         c.damage(file);
-        const std::string damaged = ReadAll(file);
+        const std::string damaged = ReadFile(file);
 
         LogCapture log;
         SettingsStore store(file);
@@ -208,7 +206,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
         auto copies = CorruptCopies(dir);
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_NE(errors[0].find(copies[0].string()), std::string::npos) << errors[0];
-        EXPECT_EQ(ReadAll(copies[0]), damaged);
+        EXPECT_EQ(ReadFile(copies[0]), damaged);
 
         // The game keeps going on a fresh, persistent store.
         EXPECT_TRUE(store.persistent());
