@@ -12,6 +12,7 @@
 #include "platform/engine/settings_store.h"
 #include "shell/audio/clip_loader.h"
 #include "shell/audio/sound_manager.h"
+#include "shell/core/resources_cache.h"
 #include "shell/store/local_store.h"
 
 namespace {
@@ -30,6 +31,7 @@ protected:
                 gateEntered_ = true;
                 changed_.notify_all();
                 changed_.wait(lock, [&] { return gateOpen_; });
+                return std::shared_ptr<engine::AudioClip>();
             }
             return engine::AudioClip::Load(path, whyNot);
         };
@@ -63,7 +65,10 @@ protected:
     std::vector<Decode> mainDecodes;  // main thread only
 
 private:
-    inline static const std::string kGate = "Sounds/sfx_button";
+    // No file and never taken, so never in the resource cache, which lasts
+    // the whole process: a clip an earlier test had played would not be
+    // decoded again, and the worker would never reach the gate.
+    inline static const std::string kGate = "Sounds/held_by_the_test";
     ClipLoader::Decoder saved_;
     std::thread::id main_;
     std::mutex mutex_;
@@ -88,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Recordings, FirstLevelPlay,
                                            "level_61_win"));
 
 TEST_F(SoundsOfPlay, EffectsDecodeByTheMomentTheyAreWantedWhateverTheOrderAsked) {
+    // The resource cache lasts the process: a clip an earlier test played is never queued again.
+    for (const PlaySound& s : CommonPlaySounds())
+        if (ResourcesCache::Holds("Sounds/" + s.name)) GTEST_SKIP() << "needs a process of its own, as ctest runs it";
     engine::SettingsStore::Open((dir.path() / "settings.db").string());
     engine_ = std::make_unique<engine::Engine>();
     SoundManager& sounds = *SoundManager::Instance();
