@@ -17,14 +17,14 @@ using engine::GameObject;
 
 struct Ticking : Component {};
 template <int N>
-struct Plain : Component {};
+struct PlainKind : Component {};
 template <int N>
-struct Ticks : Ticking {};
+struct TickingKind : Ticking {};
 
 template <int... N>
 std::vector<Component*> MakeKinds(GameObject& obj, std::integer_sequence<int, N...>) {
     std::vector<Component*> out;
-    ((out.push_back(obj.AddComponent<Plain<N>>()), out.push_back(obj.AddComponent<Ticks<N>>())), ...);
+    ((out.push_back(obj.AddComponent<PlainKind<N>>()), out.push_back(obj.AddComponent<TickingKind<N>>())), ...);
     return out;
 }
 

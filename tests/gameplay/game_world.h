@@ -21,6 +21,9 @@
 
 class GameWorld : public ::testing::Test {
 protected:
+    // One frame of the game at its 60 frames a second.
+    static constexpr float kFrame = 1.0f / 60.0f;
+
     void TearDown() override;
     // Starts the game at `level` and runs until the level is being played.
     void Boot(int level);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class Movers : public GameWorld {
 protected:
     engine::GameObject* Point(engine::Vec2 at) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class Outcome : public GameWorld {
 protected:
     // Seconds of level time at which `pred` first holds, from now on.

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Outcome = GameController::Outcome;
+using GameOutcome = GameController::Outcome;
 
 class PickupLevel : public GameWorld {
 protected:
@@ -43,7 +43,7 @@ protected:
         }
         ASSERT_TRUE(Ended());
     }
-    bool Ended() const { return gc()->lastOutcome != Outcome::None; }
+    bool Ended() const { return gc()->lastOutcome != GameOutcome::None; }
     int Waiting() const {
         int n = 0;
         for (auto& it : level()->items) n += it && it->isActivated;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(PickupLevel, CoinsSweptUpWin) {
     Replay(27, "win");
-    EXPECT_EQ(gc()->lastOutcome, Outcome::Win);
+    EXPECT_EQ(gc()->lastOutcome, GameOutcome::Win);
     EXPECT_EQ(Waiting(), 0);
     EXPECT_TRUE(Played("sfx_eat_item"));
 }
@@ -66,14 +66,14 @@ TEST_F(PickupLevel, TheStraightWayDownLeavesTheCoinsAndLoses) {
         bothOnGoal |= l && r && l->nodeType == NodeType::Finish && r->nodeType == NodeType::Finish;
     });
     EXPECT_TRUE(bothOnGoal) << "the goal was reached";
-    EXPECT_EQ(gc()->lastOutcome, Outcome::Lose);
+    EXPECT_EQ(gc()->lastOutcome, GameOutcome::Lose);
     EXPECT_EQ(Waiting(), 1) << "with the coins left";
     EXPECT_EQ(PoseAnimation(), "z-27-1-lose");
 }
 
 TEST_F(PickupLevel, HurryingPastTheMovingCoinsLoses) {
     Replay(34, "lose");
-    EXPECT_EQ(gc()->lastOutcome, Outcome::Lose);
+    EXPECT_EQ(gc()->lastOutcome, GameOutcome::Lose);
     EXPECT_GE(Waiting(), 1) << "the coins had not come by yet";
     EXPECT_EQ(PoseAnimation(), "z-34-1-lose");
 }
@@ -81,7 +81,7 @@ TEST_F(PickupLevel, HurryingPastTheMovingCoinsLoses) {
 TEST_F(PickupLevel, EveryStarAndTheGemCountBeforeTheWin) {
     for (int lv : {28, 29, 34}) {
         Replay(lv, "win");
-        EXPECT_EQ(gc()->lastOutcome, Outcome::Win) << "level " << lv;
+        EXPECT_EQ(gc()->lastOutcome, GameOutcome::Win) << "level " << lv;
         EXPECT_EQ(Waiting(), 0) << "level " << lv;
         TearDown();
     }
@@ -95,14 +95,14 @@ TEST_F(PickupLevel, ARestingHandRidesThePlatform) {
             highest = std::max(highest, Pos(right()).x);
         }
     });
-    EXPECT_EQ(gc()->lastOutcome, Outcome::Win);
+    EXPECT_EQ(gc()->lastOutcome, GameOutcome::Win);
     EXPECT_GT(highest - lowest, 2) << "the hand went along with the platform";
 }
 
 TEST_F(PickupLevel, StayingOnTheCartOverStretchesTheArms) {
     bool overStretched = false;
     Replay(31, "lose", [&] { overStretched |= HeadAnimation().rfind("z-roi", 0) == 0 && gc()->IsEnding; });
-    EXPECT_EQ(gc()->lastOutcome, Outcome::Lose);
+    EXPECT_EQ(gc()->lastOutcome, GameOutcome::Lose);
     EXPECT_TRUE(overStretched) << "the arms gave way";
 }
 
@@ -115,7 +115,7 @@ TEST_F(PickupLevel, StayingOnTheBalloonDropsTheHandWhenItStops) {
     });
     ASSERT_NE(balloon, nullptr);
     EXPECT_TRUE(dropped) << "the hand on the balloon let go once it stopped";
-    EXPECT_EQ(gc()->lastOutcome, Outcome::Lose);
+    EXPECT_EQ(gc()->lastOutcome, GameOutcome::Lose);
 }
 
 }  // namespace

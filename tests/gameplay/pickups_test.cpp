@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 enum class Kind { Single, Coin, Star };
 
 class Pickups : public GameWorld {

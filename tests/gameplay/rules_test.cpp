@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 // Test levels: 80 (the last) and 90 (level 1 with a pickup).
 void AddFixtureLevels() {
     engine::resources::AddRoot((std::filesystem::path(HANDHOLD_TEST_FIXTURES) / "assets").string());

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class HandsInPlay : public GameWorld {
 protected:
     // Press at `from`, pass over `via` and release at `to`, a step a frame.

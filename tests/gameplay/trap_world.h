@@ -10,8 +10,6 @@
 
 class TrapWorld : public GameWorld {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     // An instance of Prefabs/Traps/NAME in the level at `at`, listed in the level's traps.
     template <class T = Trap>
     T* Place(const std::string& prefab, engine::Vec2 at, bool listed = true) {

@@ -44,7 +44,7 @@ TEST_P(Hostile, OneMessageAndTheGameGoesOn) {
     engine.RunFrames(2);
 }
 
-const HostileCase kCases[] = {
+const HostileCase kHostileTexts[] = {
     {"NumberBeyondADouble", R"({"position": [1e400, 0]})", "number overflow parsing '1e400'"},
     {"NegativeNumberBeyondADouble", R"({"children": [{"rotation": -1e999}]})", "number overflow"},
     {"FloatFieldBeyondAFloat", R"({"components": [{"type": "FixtureProbe", "fields": {"weight": 1e300}}]})",
@@ -61,7 +61,7 @@ const HostileCase kCases[] = {
     {"HundredThousandNestedArraysInAField", DeepFieldValue(100000), "nested more than 200 levels deep"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Templates, Hostile, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Templates, Hostile, ::testing::ValuesIn(kHostileTexts),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TemplatesTest, NestingWithinTheLimitIsRead) {

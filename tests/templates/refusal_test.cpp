@@ -22,7 +22,7 @@ const std::pair<std::string, std::string> kNode = {"Prefabs/Node.json", R"json({
   "children": [{"name": "Highlight", "components": [{"type": "FixtureProbe"}]}]
 })json"};
 
-const RefusalCase kCases[] = {
+const RefusalCase kRefusals[] = {
     {"BadJson",
      {{"Levels/bad.json", "{\n  \"name\": \"A\",\n  \"tag\": tru\n}"}},
      "Levels/bad",
@@ -175,7 +175,7 @@ TEST_P(Refusals, OneMessageAndNothingLeftBehind) {
     EXPECT_EQ(scene().roots().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, Refusals, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Templates, Refusals, ::testing::ValuesIn(kRefusals),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

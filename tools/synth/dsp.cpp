@@ -5,10 +5,6 @@
 
 namespace synth {
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
-
 size_t Samples(double seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
 
 Buffer Silence(double seconds) { return Buffer(Samples(seconds), 0.0f); }

@@ -10,7 +10,11 @@
 namespace synth {
 
 constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
 using Buffer = std::vector<float>;
+
+// The time of sample `i`, in seconds.
+inline double T(size_t i) { return static_cast<double>(i) / kRate; }
 
 size_t Samples(double seconds);
 Buffer Silence(double seconds);

@@ -8,10 +8,6 @@ namespace synth {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-double T(size_t i) { return static_cast<double>(i) / kRate; }
-
 // A tone whose frequency and amplitude follow functions of time.
 Buffer Tone(double length, Wave w, const std::function<double(double)>& freq, const std::function<double(double)>& amp,
             double duty = 0.5) {

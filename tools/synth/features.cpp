@@ -13,8 +13,6 @@ namespace synth {
 
 namespace {
 
-double T(size_t i) { return static_cast<double>(i) / kRate; }
-
 // A sine sweep from f0 to f1 with a quick attack and a decay.
 Buffer Chirp(double length, double f0, double f1, double tau) {
     Buffer b(Samples(length));
@@ -36,7 +34,7 @@ Buffer Thud() {
 }
 
 // A pea whistle: a bright tone warbling as the pea spins.
-Buffer Whistle(double length, uint32_t seed) {
+Buffer OfficerWhistle(double length, uint32_t seed) {
     Buffer b(Samples(length));
     Osc o(Wave::Sine), trill(Wave::Square);
     Noise n(seed);
@@ -190,13 +188,13 @@ Buffer TrapdoorLose() {  // the lid creaks under him
     return Finish(b);
 }
 Buffer ThiefWin() {  // the officer's short blast: caught
-    Buffer b = Whistle(0.16, 421);
+    Buffer b = OfficerWhistle(0.16, 421);
     Mix(b, Cheer(422), 0.25, 0.9f);
     return Finish(b);
 }
 Buffer ThiefLose() {  // long blasts after the vanishing thief
-    Buffer b = Whistle(0.22, 423);
-    Mix(b, Whistle(0.55, 424), 0.32);
+    Buffer b = OfficerWhistle(0.22, 423);
+    Mix(b, OfficerWhistle(0.55, 424), 0.32);
     Mix(b, Groan(425), 0.5, 0.8f);
     return Finish(b);
 }

@@ -10,8 +10,6 @@ namespace synth {
 
 namespace {
 
-double T(size_t i) { return static_cast<double>(i) / kRate; }
-
 Buffer Kick() {
     Buffer b(Samples(0.3));
     Osc o(Wave::Sine);

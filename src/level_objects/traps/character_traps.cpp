@@ -23,7 +23,7 @@ void SetActive(engine::GameObject* o, bool active) {
 }
 }  // namespace
 
-static const bool kRegistered =
+static const bool kCharacterTrapsRegistered =
     (DeclareTrap<TrapSpider>("TrapSpider").Field("skeleton", &TrapSpider::skeleton, engine::Required).Done(),
      DeclareCharacter<TrapTeacher>("TrapTeacher").Done(),
      DeclareCharacter<TrapFather>("TrapFather").Field("hide", &TrapFather::hide).Done(),

@@ -1,9 +1,10 @@
 #include "level_objects/traps/plain_traps.h"
 
-static const bool kRegistered = (DeclareTrap<TrapNormal>("TrapNormal").Done(),
-                                 DeclareTrap<TrapNormal2>("TrapNormal2").Done(),
-                                 DeclareTrap<TrapSpring>("TrapSpring").Done(),
-                                 DeclareTrap<TrapFire>("TrapFire").Field("fire", &TrapFire::fire).Done(), true);
+static const bool kPlainTrapsRegistered = (DeclareTrap<TrapNormal>("TrapNormal").Done(),
+                                           DeclareTrap<TrapNormal2>("TrapNormal2").Done(),
+                                           DeclareTrap<TrapSpring>("TrapSpring").Done(),
+                                           DeclareTrap<TrapFire>("TrapFire").Field("fire", &TrapFire::fire).Done(),
+                                           true);
 
 void TrapNormal::Awake() {
     Trap::Awake();

@@ -8,18 +8,18 @@
 #include "platform/tween/tween.h"
 #include "shell/audio/sound_manager.h"
 
-static const bool kRegistered = (DeclareTrap<TrapBoom>("TrapBoom")
-                                     .Field("skeleton", &TrapBoom::skeleton, engine::Required)
-                                     .Field("collider", &TrapBoom::collider, engine::Required)
-                                     .Done(),
-                                 engine::Declare<MoveBoom>("MoveBoom")
-                                     .Field("pos0", &MoveBoom::pos0, engine::Required)
-                                     .Field("pos2", &MoveBoom::pos2, engine::Required)
-                                     .Field("goTemp", &MoveBoom::goTemp, engine::Required)
-                                     .Field("go1", &MoveBoom::go1, engine::Required)
-                                     .Field("go2", &MoveBoom::go2, engine::Required)
-                                     .Done(),
-                                 true);
+static const bool kBoomRegistered = (DeclareTrap<TrapBoom>("TrapBoom")
+                                         .Field("skeleton", &TrapBoom::skeleton, engine::Required)
+                                         .Field("collider", &TrapBoom::collider, engine::Required)
+                                         .Done(),
+                                     engine::Declare<MoveBoom>("MoveBoom")
+                                         .Field("pos0", &MoveBoom::pos0, engine::Required)
+                                         .Field("pos2", &MoveBoom::pos2, engine::Required)
+                                         .Field("goTemp", &MoveBoom::goTemp, engine::Required)
+                                         .Field("go1", &MoveBoom::go1, engine::Required)
+                                         .Field("go2", &MoveBoom::go2, engine::Required)
+                                         .Done(),
+                                     true);
 
 void TrapBoom::Awake() {
     Trap::Awake();

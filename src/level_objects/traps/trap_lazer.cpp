@@ -4,15 +4,15 @@
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/render/line_renderer.h"
 
-static const bool kRegistered = (DeclareTrap<TrapLazer>("TrapLazer")
-                                     .Field("startpoint", &TrapLazer::startpoint, engine::Required)
-                                     .Field("directionpoint", &TrapLazer::directionpoint, engine::Required)
-                                     .Field("edgeCollider2D", &TrapLazer::edgeCollider2D, engine::Required)
-                                     .Field("maxLength", &TrapLazer::maxLength)
-                                     .Field("maxpoint", &TrapLazer::maxpoint)
-                                     .Field("layerMask", &TrapLazer::layerMask)
-                                     .Done(),
-                                 true);
+static const bool kLazerRegistered = (DeclareTrap<TrapLazer>("TrapLazer")
+                                          .Field("startpoint", &TrapLazer::startpoint, engine::Required)
+                                          .Field("directionpoint", &TrapLazer::directionpoint, engine::Required)
+                                          .Field("edgeCollider2D", &TrapLazer::edgeCollider2D, engine::Required)
+                                          .Field("maxLength", &TrapLazer::maxLength)
+                                          .Field("maxpoint", &TrapLazer::maxpoint)
+                                          .Field("layerMask", &TrapLazer::layerMask)
+                                          .Done(),
+                                      true);
 
 namespace {
 engine::Vec2 Pos(const engine::GameObject* o) { return o ? o->transform().position().xy() : engine::Vec2{}; }

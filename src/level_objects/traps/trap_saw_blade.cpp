@@ -6,12 +6,12 @@
 #include "platform/engine/core/engine.h"
 #include "platform/tween/preset.h"
 
-static const bool kRegistered = (DeclareTrap<TrapSawBlade>("TrapSawBlade")
-                                     .Field("pos0", &TrapSawBlade::pos0, engine::Required)
-                                     .Field("pos1", &TrapSawBlade::pos1, engine::Required)
-                                     .Field("Skeleton", &TrapSawBlade::Skeleton, engine::Required)
-                                     .Done(),
-                                 true);
+static const bool kSawBladeRegistered = (DeclareTrap<TrapSawBlade>("TrapSawBlade")
+                                             .Field("pos0", &TrapSawBlade::pos0, engine::Required)
+                                             .Field("pos1", &TrapSawBlade::pos1, engine::Required)
+                                             .Field("Skeleton", &TrapSawBlade::Skeleton, engine::Required)
+                                             .Done(),
+                                         true);
 
 void TrapSawBlade::Awake() {
     Trap::Awake();

@@ -25,10 +25,6 @@ HH_COMPONENT(MainView, "MainView",
                  .Field("soundDisableSprite", &MainView::soundDisableSprite)
                  .Field("crossAds", &MainView::crossAds));
 
-namespace {
-constexpr float kSettingAnimSeconds = 0.5f;
-}
-
 void MainView::Awake() {
     buttonSetting->onClick.AddListener(this, [this] { OnSetting(); });
     buttonPlay->onClick.AddListener(this, [this] { OnShowLevel(); });
@@ -77,7 +73,7 @@ void MainView::PlayGroup(const char* preset) {
     setting_group::Play(listSettingButton, preset);
     settingAnimDone_.Kill();
     engine::Handle<MainView> self = this;
-    settingAnimDone_ = tween::DelayedCall(kSettingAnimSeconds, [self] {
+    settingAnimDone_ = tween::DelayedCall(setting_group::kAnimSeconds, [self] {
                            if (MainView* v = self.get()) v->isPlaySettingAnim = false;
                        }).SetTarget(gameObject());
 }

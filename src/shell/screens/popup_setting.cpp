@@ -33,10 +33,6 @@ HH_COMPONENT(PopupSetting, "PopupSetting",
                  .Field("motionEnableSprite", &PopupSetting::motionEnableSprite)
                  .Field("motionDisableSprite", &PopupSetting::motionDisableSprite));
 
-namespace {
-constexpr float kSettingAnimSeconds = 0.5f;
-}
-
 void PopupSetting::Awake() {
     buttonMusic->onClick.AddListener(this, [this] { OnMusicButtonClick(); });
     buttonSound->onClick.AddListener(this, [this] { OnSoundButtonClick(); });
@@ -91,7 +87,7 @@ void PopupSetting::PlayGroup(const char* preset) {
     setting_group::Play(listSettingButton, preset);
     // A routine of the popup's own, which a replay's kill of every tween leaves alone.
     TaskUtil::Delay(
-        this, [this] { isPlaySettingAnim = false; }, kSettingAnimSeconds);
+        this, [this] { isPlaySettingAnim = false; }, setting_group::kAnimSeconds);
 }
 
 void PopupSetting::SnapGroupClosed() { setting_group::SnapClosed(listSettingButton); }

@@ -16,6 +16,9 @@ namespace setting_group {
 
 using Buttons = std::vector<engine::Handle<BaseButton>>;
 
+// How long the group takes to fly out or back: a tap meanwhile is ignored.
+constexpr float kAnimSeconds = 0.5f;
+
 // Restarts `preset` on every button of the group.
 void Play(const Buttons& buttons, const char* preset);
 // Puts the group's buttons where the "In" presets leave them.

@@ -18,10 +18,6 @@ constexpr const char* kWinAll = "WinAllKey";
 constexpr const char* kFirstOpen = "FirstOpenKey";
 }  // namespace
 
-namespace {
-int Level(const char* key, int fallback);
-}
-
 int LocalStore::GetInt(std::string_view key, int fallback) {
     return engine::SettingsStore::Get().GetInt(key, fallback);
 }
@@ -40,7 +36,7 @@ void LocalStore::SetReducedMotion(bool v) { SetFlag(kReducedMotion, v); }
 namespace {
 // A stored level outside the game (an old or edited store) reads as the
 // nearest level there is.
-int Level(const char* key, int fallback) {
+int StoredLevel(const char* key, int fallback) {
     int v = LocalStore::GetInt(key, fallback);
     int level = std::clamp(v, 1, LocalStore::TotalLevel);
     if (level != v) engine::log::Warning("stored {} {} is no level of the game; {} is used", key, v, level);
@@ -48,9 +44,9 @@ int Level(const char* key, int fallback) {
 }
 }  // namespace
 
-int LocalStore::BiggestPlayLevel() { return Level(kBiggest, 1); }
+int LocalStore::BiggestPlayLevel() { return StoredLevel(kBiggest, 1); }
 void LocalStore::SetBiggestPlayLevel(int v) { SetInt(kBiggest, v); }
-int LocalStore::CurrentLevel() { return Level(kCurrent, BiggestPlayLevel()); }
+int LocalStore::CurrentLevel() { return StoredLevel(kCurrent, BiggestPlayLevel()); }
 void LocalStore::SetCurrentLevel(int v) { SetInt(kCurrent, v); }
 int LocalStore::Coin() { return GetInt(kCoin, 0); }
 void LocalStore::SetCoin(int v) { SetInt(kCoin, v); }

@@ -287,8 +287,8 @@ ComponentDecl<T> Declare(std::string name) {
 #define HH_CONCAT_INNER(a, b) a##b
 #define HH_CONCAT(a, b) HH_CONCAT_INNER(a, b)
 // Registers component type T under `name` with the fields that follow.
-#define HH_COMPONENT(T, name, ...)                                                                      \
-    [[maybe_unused]] static const bool HH_CONCAT(hh_registered_, __LINE__) = ::engine::Declare<T>(name) \
-                                                                                 __VA_ARGS__.Done()
+#define HH_COMPONENT(T, name, ...)                                                                         \
+    [[maybe_unused]] static const bool HH_CONCAT(hh_registered_, __COUNTER__) = ::engine::Declare<T>(name) \
+                                                                                    __VA_ARGS__.Done()
 
 }  // namespace engine

@@ -44,7 +44,6 @@ HH_COMPONENT(FixedJoint2D, "FixedJoint2D",
 namespace {
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
 // A rope-like joint needs a stiffness above zero for Box2D to leave the
 // length free below the maximum; this one is too weak to pull at all.

@@ -41,8 +41,6 @@ BodySettings SettingsOf(const Rigidbody2D& rb) {
     return s;
 }
 
-float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
-
 }  // namespace
 
 Affine2 PoseMatrix(const Transform& t) { return Affine2::TRS(t.position().xy(), t.rotation(), {1, 1}); }

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the physics (only its .cpp files include this): the Box2D world
 // and what each component keeps of it. Game code never sees this header.
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
@@ -19,6 +20,8 @@ namespace engine {
 
 inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 inline Vec2 ToVec2(b2Vec2 v) { return {v.x, v.y}; }
+// Box2D asserts on negative or non-finite damping, friction and torque: those become 0.
+inline float NonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 inline b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
         case RigidbodyType2D::Kinematic: return b2_kinematicBody;
