@@ -1,12 +1,5 @@
 #include "platform/video/video_player.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -17,6 +10,7 @@ extern "C" {
 #include "platform/engine/core/engine.h"
 #include "platform/engine/core/type_registry.h"
 #include "platform/engine/log.h"
+#include "platform/video/internal/ffmpeg_library.h"
 #include "platform/video/video_texture.h"
 
 namespace video {
@@ -32,9 +26,9 @@ constexpr size_t kFramesAhead = 3;
 // Pictures larger than this are refused (a promo is a small clip).
 constexpr int kLargestSide = 4096;
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegLibrary& av, int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
-    av_strerror(code, buf, sizeof buf);
+    av.av_strerror(code, buf, sizeof buf);
     return buf;
 }
 }  // namespace
@@ -82,48 +76,52 @@ struct VideoPlayer::Decoder {
     }
 
     void Run() {
+        std::string whyNot;
+        const FfmpegLibrary* library = FfmpegLibrary::Get(&whyNot);
+        if (!library) return Fail(whyNot);
+        const FfmpegLibrary& av = *library;
         AVFormatContext* fmt = nullptr;
         AVCodecContext* codec = nullptr;
         SwsContext* sws = nullptr;
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
+        AVPacket* packet = av.av_packet_alloc();
+        AVFrame* frame = av.av_frame_alloc();
         auto cleanup = [&] {
-            sws_freeContext(sws);
-            av_frame_free(&frame);
-            av_packet_free(&packet);
-            avcodec_free_context(&codec);
-            avformat_close_input(&fmt);
+            av.sws_freeContext(sws);
+            av.av_frame_free(&frame);
+            av.av_packet_free(&packet);
+            av.avcodec_free_context(&codec);
+            av.avformat_close_input(&fmt);
         };
         // A downloaded file is read as MP4 and nothing else, and may reach no
         // other file or address: a playlist posing as a video gets nowhere.
-        const AVInputFormat* mp4 = av_find_input_format("mp4");
+        const AVInputFormat* mp4 = av.av_find_input_format("mp4");
         AVDictionary* opts = nullptr;
-        av_dict_set(&opts, "protocol_whitelist", "file", 0);
-        int rc = avformat_open_input(&fmt, path.c_str(), mp4, &opts);
-        av_dict_free(&opts);
+        av.av_dict_set(&opts, "protocol_whitelist", "file", 0);
+        int rc = av.avformat_open_input(&fmt, path.c_str(), mp4, &opts);
+        av.av_dict_free(&opts);
         if (rc < 0) {
-            Fail(AvError(rc));
+            Fail(AvError(av, rc));
             return cleanup();
         }
-        if ((rc = avformat_find_stream_info(fmt, nullptr)) < 0) {
-            Fail(AvError(rc));
+        if ((rc = av.avformat_find_stream_info(fmt, nullptr)) < 0) {
+            Fail(AvError(av, rc));
             return cleanup();
         }
         const AVCodec* decoder = nullptr;
-        int stream = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        int stream = av.av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
         if (stream < 0 || !decoder) {
             Fail("no video stream");
             return cleanup();
         }
         AVStream* st = fmt->streams[stream];
-        codec = avcodec_alloc_context3(decoder);
-        if (!codec || avcodec_parameters_to_context(codec, st->codecpar) < 0) {
+        codec = av.avcodec_alloc_context3(decoder);
+        if (!codec || av.avcodec_parameters_to_context(codec, st->codecpar) < 0) {
             Fail("cannot set up the decoder");
             return cleanup();
         }
         codec->thread_count = 1;
-        if ((rc = avcodec_open2(codec, decoder, nullptr)) < 0) {
-            Fail(AvError(rc));
+        if ((rc = av.avcodec_open2(codec, decoder, nullptr)) < 0) {
+            Fail(AvError(av, rc));
             return cleanup();
         }
         if (codec->width <= 0 || codec->height <= 0 || codec->width > kLargestSide || codec->height > kLargestSide) {
@@ -142,12 +140,12 @@ struct VideoPlayer::Decoder {
             pts += offset;
             if (pts <= lastPts) pts = lastPts + frameStep;
             lastPts = pts;
-            sws = sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                       width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            sws = av.sws_getCachedContext(sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                          width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (!sws) return false;
             uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
             int dstStride[4] = {width * 4, 0, 0, 0};
-            sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+            av.sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
             ++decoded;
             return Push({pts, rgba});
         };
@@ -157,11 +155,11 @@ struct VideoPlayer::Decoder {
                 std::lock_guard lock(mutex);
                 if (stop) break;
             }
-            rc = av_read_frame(fmt, packet);
+            rc = av.av_read_frame(fmt, packet);
             if (rc < 0) {
                 // The end: drain the decoder, then start again or finish.
-                avcodec_send_packet(codec, nullptr);
-                while (avcodec_receive_frame(codec, frame) == 0)
+                av.avcodec_send_packet(codec, nullptr);
+                while (av.avcodec_receive_frame(codec, frame) == 0)
                     if (!emit()) return cleanup();
                 if (!loop || decoded == 0) {
                     if (decoded == 0) Fail("no picture could be decoded");
@@ -169,9 +167,9 @@ struct VideoPlayer::Decoder {
                     finished = true;
                     break;
                 }
-                avcodec_flush_buffers(codec);
-                if (av_seek_frame(fmt, stream, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
-                                  AVSEEK_FLAG_BACKWARD) < 0) {
+                av.avcodec_flush_buffers(codec);
+                if (av.av_seek_frame(fmt, stream, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
+                                     AVSEEK_FLAG_BACKWARD) < 0) {
                     Fail("cannot go back to the start");
                     break;
                 }
@@ -179,14 +177,14 @@ struct VideoPlayer::Decoder {
                 decoded = 0;
                 continue;
             }
-            if (packet->stream_index == stream && avcodec_send_packet(codec, packet) >= 0) {
-                while (avcodec_receive_frame(codec, frame) == 0)
+            if (packet->stream_index == stream && av.avcodec_send_packet(codec, packet) >= 0) {
+                while (av.avcodec_receive_frame(codec, frame) == 0)
                     if (!emit()) {
-                        av_packet_unref(packet);
+                        av.av_packet_unref(packet);
                         return cleanup();
                     }
             }
-            av_packet_unref(packet);
+            av.av_packet_unref(packet);
         }
         cleanup();
     }
