@@ -8,22 +8,18 @@ namespace video {
 
 namespace {
 
-#define HH_STRINGIFY_INNER(x) #x
-#define HH_STRINGIFY(x) HH_STRINGIFY_INNER(x)
-
 // The libraries of the FFmpeg the game was built with, by their major
 // versions, in the order they depend on each other.
 constexpr const char* kLibraries[] = {
-    "libavutil.so." HH_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
-    "libswscale.so." HH_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
-    "libavcodec.so." HH_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
-    "libavformat.so." HH_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+    "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+    "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
 };
 
 struct Opened {
     FfmpegLibrary library;
-    bool ok = false;
-    std::string whyNot;
+    std::string whyNot;  // empty once every function is bound
 };
 
 Opened Open() {
@@ -50,7 +46,6 @@ Opened Open() {
     }
     HH_FFMPEG_FUNCTIONS(HH_FFMPEG_FIND)
 #undef HH_FFMPEG_FIND
-    o.ok = true;
     return o;
 }
 
@@ -60,8 +55,9 @@ const FfmpegLibrary* FfmpegLibrary::Get(std::string* whyNot) {
     static std::once_flag once;
     static Opened opened;
     std::call_once(once, [] { opened = Open(); });
-    if (!opened.ok && whyNot) *whyNot = opened.whyNot;
-    return opened.ok ? &opened.library : nullptr;
+    if (opened.whyNot.empty()) return &opened.library;
+    if (whyNot) *whyNot = opened.whyNot;
+    return nullptr;
 }
 
 }  // namespace video
